@@ -1,0 +1,36 @@
+# The two commands of the README: `make run` and `make test`.
+.PHONY: run test deps build-asan build-release format format-check bench clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@./scripts/install-deps.sh
+
+# Builds and starts Vorlix against the bundled demo panel.
+run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target vorlix vorlix-demo
+	@./scripts/run-demo.sh build/release
+
+# Builds the sanitizer preset and runs every test (unit and end to end).
+test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan --output-junit junit.xml; status=$$?; \
+	  python3 scripts/test-summary.py build/asan/junit.xml; exit $$status
+
+bench: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@./scripts/run-bench.sh build/bench
+
+SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
+
+format:
+	@clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build

@@ -1,0 +1,75 @@
+#pragma once
+// WHATWG URL Standard: parsing, serialisation, the URL API getters and setters.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.hpp"
+
+namespace vorlix {
+
+class Url {
+ public:
+  // The basic URL parser without a state override. Fails with a message for
+  // input the standard calls a failure.
+  static Result<Url> parse(std::string_view input, const Url* base = nullptr);
+
+  // URL API getters, exactly as the standard's URL interface returns them.
+  std::string href() const;
+  std::string origin() const;  // ASCII serialisation; "null" for opaque origins
+  std::string protocol() const;  // scheme + ":"
+  std::string username() const;
+  std::string password() const;
+  std::string host() const;  // host[:port]
+  std::string hostname() const;
+  std::string port() const;  // "" when null
+  std::string pathname() const;
+  std::string search() const;  // "" or "?" + query
+  std::string hash() const;    // "" or "#" + fragment
+
+  // Raw components.
+  const std::string& scheme() const { return scheme_; }
+  std::optional<std::uint16_t> port_number() const { return port_; }
+  bool has_host() const { return host_.has_value(); }
+  bool has_opaque_path() const { return opaque_path_; }
+  bool is_special() const;
+
+  // URL API setters (the basic URL parser with a state override). Like the
+  // standard's setters they leave the URL unchanged on invalid input.
+  void set_href(std::string_view);  // replaces the URL when the input parses
+  void set_protocol(std::string_view);
+  void set_username(std::string_view);
+  void set_password(std::string_view);
+  void set_host(std::string_view);
+  void set_hostname(std::string_view);
+  void set_port(std::string_view);
+  void set_pathname(std::string_view);
+  void set_search(std::string_view);
+  void set_hash(std::string_view);
+
+  bool operator==(const Url& o) const { return href() == o.href(); }
+
+ private:
+  std::string scheme_;
+  std::string username_;
+  std::string password_;
+  std::optional<std::string> host_;  // serialised host
+  std::optional<std::uint16_t> port_;
+  bool opaque_path_ = false;
+  std::vector<std::string> path_;  // one element holding the whole path when opaque
+  std::optional<std::string> query_;
+  std::optional<std::string> fragment_;
+  friend struct UrlParser;
+};
+
+// The default port of a special scheme ("http" → 80), if it has one.
+std::optional<std::uint16_t> default_port(std::string_view scheme);
+bool is_special_scheme(std::string_view scheme);
+
+// Host parsing pieces the URL Pattern canonicalisers reuse.
+// domain to ASCII (UTS #46 through ICU, with the URL Standard's flags).
+Result<std::string> domain_to_ascii(std::string_view domain, bool be_strict = false);
+
+}  // namespace vorlix
