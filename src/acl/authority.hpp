@@ -1,0 +1,90 @@
+#pragma once
+// The access check: the one run-time holder of the grant. Every bridge request
+// passes check() before dispatch.
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acl/scope_store.hpp"
+#include "base/url.hpp"
+#include "config/access_data.hpp"
+
+namespace vorlix::acl {
+
+// The bridge's channel-fetch command passes from any page and any window.
+inline constexpr std::string_view kChannelFetchKey = "plugin:__vorlix_channel__|fetch";
+// The shell's own protocol for content served by the application itself.
+inline constexpr std::string_view kAppProtocolUrl = "vorlix://localhost";
+
+enum class OriginKind { Local, Remote };
+
+struct Origin {
+  OriginKind kind = OriginKind::Remote;
+  Url url;  // the classified source URL
+};
+
+// Schemes that services register as protocols of their own. A local origin
+// may come from any of them. Guarded by its own lock, which is never held
+// while the authority's lock is taken.
+class SchemeRegistry {
+ public:
+  void add(std::string scheme);
+  bool contains(std::string_view scheme) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<std::string, std::less<>> schemes_;
+};
+
+// "Command " + key + " not allowed by ACL", the key exactly as sent.
+std::string denial_text(std::string_view key);
+
+class Authority {
+ public:
+  // base_url: the frontend location of the configuration record.
+  Authority(AccessData data, Url base_url);
+  Authority(const Authority&) = delete;
+  Authority& operator=(const Authority&) = delete;
+
+  Origin classify(const Url& source) const;
+
+  // Entries of the grant that serve this caller, or nothing.
+  std::optional<AccessResult> resolve(std::string_view key, std::string_view window_label,
+                                      std::string_view webview_label, const Origin& origin) const;
+
+  // The whole check of one request. Passing application commands and channel
+  // fetches carry an empty access result; a refusal carries the denial text.
+  std::expected<AccessResult, std::string> check(std::string_view key,
+                                                 std::string_view window_label,
+                                                 std::string_view webview_label,
+                                                 const Url& source) const;
+
+  // Internally synchronised; the caches fill on first use.
+  ScopeStore& scopes() const { return scopes_; }
+  SchemeRegistry& schemes() { return schemes_; }
+
+ private:
+  std::optional<AccessResult> resolve_locked(std::string_view key, std::string_view window_label,
+                                             std::string_view webview_label,
+                                             const Origin& origin) const;
+
+  Url base_url_;
+  std::optional<Url> app_protocol_url_;
+  SchemeRegistry schemes_;
+
+  // The grant never changes after start-up; the lock keeps check() safe to
+  // call from any thread all the same and is never held across a dispatch.
+  mutable std::mutex mutex_;
+  std::map<std::string, Manifest> manifests_;  // carried, not read
+  std::map<std::string, std::vector<GrantEntry>, std::less<>> allowed_;
+  std::map<std::string, std::vector<GrantEntry>, std::less<>> denied_;
+  bool has_app_manifest_ = false;
+
+  mutable ScopeStore scopes_;
+};
+
+}  // namespace vorlix::acl
