@@ -16,7 +16,7 @@ run: deps
 test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan --output-junit junit.xml; status=$$?; \
+	@ctest --preset asan --output-junit $(CURDIR)/build/asan/junit.xml; status=$$?; \
 	  python3 scripts/test-summary.py build/asan/junit.xml; exit $$status
 
 bench: deps
