@@ -1,0 +1,40 @@
+#pragma once
+// What either transport builds from one page call.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "acl/scope_store.hpp"
+#include "base/json.hpp"
+#include "base/url.hpp"
+#include "bridge/reply.hpp"
+
+namespace vorlix::bridge {
+
+struct Header {
+  std::string name;
+  std::string value;
+  bool operator==(const Header&) const = default;
+};
+
+// Arguments: a JSON document, or the request body's bytes unchanged.
+using Payload = std::variant<json::Document, Bytes>;
+
+struct CommandRequest {
+  std::string key;      // exactly as the page sent it
+  std::string command;  // short command name: the key itself for application commands
+  std::uint32_t success_id = 0;
+  std::uint32_t error_id = 0;
+  Url source;
+  Payload payload = json::Document::empty_object();
+  std::vector<Header> headers;
+  std::string presented_key;
+  std::string window_label;
+  std::string webview_label;
+  acl::AccessResult access;  // filled by the access check
+};
+
+inline bool is_raw(const Payload& p) { return std::holds_alternative<Bytes>(p); }
+
+}  // namespace vorlix::bridge

@@ -1,0 +1,50 @@
+#pragma once
+// A named service: a command handler with an optional page script. The shell
+// registers services, runs each one's set-up once and hands it commands whose
+// key is "plugin:" + name + "|" + command.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "acl/scope_store.hpp"
+#include "base/error.hpp"
+#include "bridge/args.hpp"
+#include "bridge/command_request.hpp"
+#include "bridge/reply.hpp"
+#include "bridge/reply_channel.hpp"
+#include "bridge/runtime.hpp"
+
+namespace vorlix::bridge {
+
+// Everything a service may use besides its request. Owned by the shell, which
+// outlives every service.
+struct ServiceContext {
+  MainThread& main_thread;
+  Runtime& runtime;
+  ScriptEvaluator& scripts;
+  acl::ScopeStore& scopes;
+};
+
+class Service {
+ public:
+  virtual ~Service() = default;
+
+  virtual std::string_view name() const = 0;
+
+  // Runs once, on the main thread, when the shell initialises the service.
+  // The context stays valid for the service's whole life.
+  virtual Result<void> setup(const ServiceContext& context) {
+    (void)context;
+    return {};
+  }
+
+  // Injected into every page, wrapped in its own function scope.
+  virtual std::optional<std::string> page_script() const { return std::nullopt; }
+
+  // Called on the main thread with the registry locked. Returns true when the
+  // service takes on the duty to send the one reply (now or later, from any
+  // thread); false when it sent nothing and does not know request.command.
+  virtual bool handle(CommandRequest& request, ReplyChannel& reply) = 0;
+};
+
+}  // namespace vorlix::bridge
