@@ -113,7 +113,7 @@ class ScopeStore {
 
   // Guards both caches; held while a scope is looked up, converted and stored.
   std::mutex cache_mutex_;
-  std::map<std::pair<std::string, std::type_index>, Erased, std::less<>> by_service_;
+  std::map<std::pair<std::string, std::type_index>, Erased> by_service_;
   std::map<std::pair<std::uint64_t, std::type_index>, Erased> by_id_;
 };
 
