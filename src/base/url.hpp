@@ -1,5 +1,8 @@
 #pragma once
 // WHATWG URL Standard: parsing, serialisation, the URL API getters and setters.
+// Input is UTF-8; invalid UTF-8 is read as U+FFFD, as a browser decoding the
+// same bytes would. Nothing here throws, and every input ends in a URL or an
+// error value.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +21,9 @@ class Url {
 
   // URL API getters, exactly as the standard's URL interface returns them.
   std::string href() const;
-  std::string origin() const;  // ASCII serialisation; "null" for opaque origins
+  // The URL serialiser; href() is serialize(false).
+  std::string serialize(bool exclude_fragment = false) const;
+  std::string origin() const;    // ASCII serialisation; "null" for opaque origins
   std::string protocol() const;  // scheme + ":"
   std::string username() const;
   std::string password() const;
@@ -52,6 +57,8 @@ class Url {
   bool operator==(const Url& o) const { return href() == o.href(); }
 
  private:
+  bool cannot_have_credentials_or_port() const;
+
   std::string scheme_;
   std::string username_;
   std::string password_;

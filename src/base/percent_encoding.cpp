@@ -1,0 +1,180 @@
+#include "base/percent_encoding.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace vorlix {
+namespace {
+
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet make_set(EncodeSet set) {
+  ByteSet s{};
+  for (int b = 0; b < 256; ++b) s[b] = b < 0x20 || b > 0x7E;
+  auto add = [&s](std::string_view chars) {
+    for (char c : chars) s[static_cast<unsigned char>(c)] = true;
+  };
+  switch (set) {
+    case EncodeSet::kC0Control:
+      break;
+    case EncodeSet::kFragment:
+      add(" \"<>`");
+      break;
+    case EncodeSet::kQuery:
+      add(" \"#<>");
+      break;
+    case EncodeSet::kSpecialQuery:
+      add(" \"#<>'");
+      break;
+    case EncodeSet::kPath:
+      add(" \"#<>?^`{}");
+      break;
+    case EncodeSet::kUserinfo:
+      add(" \"#<>?^`{}/:;=@[\\]|");
+      break;
+    case EncodeSet::kComponent:
+      add(" \"#<>?^`{}/:;=@[\\]|$%&+,");
+      break;
+    case EncodeSet::kFormUrlencoded:
+      add(" \"#<>?^`{}/:;=@[\\]|$%&+,!'()~");
+      break;
+  }
+  return s;
+}
+
+constexpr std::array<ByteSet, 8> kSets = {
+    make_set(EncodeSet::kC0Control), make_set(EncodeSet::kFragment),
+    make_set(EncodeSet::kQuery),     make_set(EncodeSet::kSpecialQuery),
+    make_set(EncodeSet::kPath),      make_set(EncodeSet::kUserinfo),
+    make_set(EncodeSet::kComponent), make_set(EncodeSet::kFormUrlencoded),
+};
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the valid UTF-8 sequence at `i`, or 0 with `*consumed` set to the
+// number of bytes the Encoding Standard's decoder swallows before it emits one
+// U+FFFD (the maximal subpart of an ill-formed sequence, at least 1).
+std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t* consumed) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) return 1;
+  std::size_t need = 0;
+  unsigned char lower = 0x80, upper = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) lower = 0xA0;
+    if (b0 == 0xED) upper = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) lower = 0x90;
+    if (b0 == 0xF4) upper = 0x8F;
+  } else {
+    *consumed = 1;
+    return 0;
+  }
+  std::size_t j = 1;
+  for (; j <= need; ++j) {
+    if (i + j >= s.size()) break;
+    const auto b = static_cast<unsigned char>(s[i + j]);
+    if (b < lower || b > upper) break;
+    lower = 0x80;
+    upper = 0xBF;
+  }
+  if (j > need) return need + 1;
+  *consumed = j;
+  return 0;
+}
+
+}  // namespace
+
+bool in_encode_set(EncodeSet set, unsigned char byte) {
+  return kSets[static_cast<std::size_t>(set)][byte];
+}
+
+void percent_encode_append(std::string& out, std::string_view text, EncodeSet set,
+                           bool space_as_plus) {
+  const ByteSet& s = kSets[static_cast<std::size_t>(set)];
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (space_as_plus && b == ' ') {
+      out += '+';
+    } else if (s[b]) {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+}
+
+std::string percent_encode(std::string_view text, EncodeSet set, bool space_as_plus) {
+  std::string out;
+  out.reserve(text.size());
+  percent_encode_append(out, text, set, space_as_plus);
+  return out;
+}
+
+std::string percent_decode(std::string_view input) {
+  std::string out;
+  out.reserve(input.size());
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '%' && i + 2 < input.size() && hex_value(input[i + 1]) >= 0 &&
+        hex_value(input[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(input[i + 1]) * 16 + hex_value(input[i + 2]));
+      i += 2;
+    } else {
+      out += input[i];
+    }
+  }
+  return out;
+}
+
+std::string percent_decode_utf8(std::string_view input) {
+  return to_valid_utf8(percent_decode(input));
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t consumed = 0;
+    const std::size_t n = valid_sequence(bytes, i, &consumed);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t consumed = 0;
+    const std::size_t n = valid_sequence(bytes, i, &consumed);
+    if (n == 0) {
+      out += kReplacement;
+      i += consumed;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,45 @@
+#pragma once
+// The basic URL parser's state machine. Internal to base: Url::parse and the
+// Url setters are its only callers.
+#include <optional>
+#include <string_view>
+
+#include "base/error.hpp"
+#include "base/url.hpp"
+
+namespace vorlix {
+
+enum class UrlState {
+  kSchemeStart,
+  kScheme,
+  kNoScheme,
+  kSpecialRelativeOrAuthority,
+  kPathOrAuthority,
+  kRelative,
+  kRelativeSlash,
+  kSpecialAuthoritySlashes,
+  kSpecialAuthorityIgnoreSlashes,
+  kAuthority,
+  kHost,
+  kHostname,
+  kPort,
+  kFile,
+  kFileSlash,
+  kFileHost,
+  kPathStart,
+  kPath,
+  kOpaquePath,
+  kQuery,
+  kFragment,
+};
+
+struct UrlParser {
+  // Parses `input` into `url`. Without a state override, `url` must be a
+  // fresh Url. With one, `url` is changed in place as the standard's setters
+  // do; an error then means the setter's value was refused, and the early
+  // returns the standard calls plain "return" are successes.
+  static Result<void> run(std::string_view input, const Url* base, Url& url,
+                          std::optional<UrlState> state_override);
+};
+
+}  // namespace vorlix
