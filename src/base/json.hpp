@@ -95,6 +95,7 @@ class Document {
  private:
   struct Impl;
   explicit Document(std::unique_ptr<Impl> impl);
+  static Result<Document> parse_bytes(const char* data, std::size_t size, bool padded);
   std::unique_ptr<Impl> impl_;
 };
 

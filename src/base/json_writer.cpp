@@ -1,0 +1,138 @@
+#include "base/json_writer.hpp"
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace vorlix::json {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// Non-zero when some byte of `w` is below 0x20, a quotation mark or a
+// backslash: the bytes a JSON string must escape. Eight bytes per step keeps
+// the scan of large texts in the memory-bandwidth range.
+inline std::uint64_t needs_escape(std::uint64_t w) {
+  auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
+  return below_space | has_zero(w ^ (kOnes * '"')) | has_zero(w ^ (kOnes * '\\'));
+}
+
+void append_escape(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default: {
+      static constexpr char hex[] = "0123456789abcdef";
+      char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+      out.append(u, 6);
+    }
+  }
+}
+
+// Appends valid UTF-8 `text` with escapes, copying unescaped runs whole.
+void append_valid(std::string& out, const char* p, std::size_t n) {
+  std::size_t run = 0, i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (!needs_escape(w)) {
+        i += 8;
+        continue;
+      }
+    }
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c < 0x20 || c == '"' || c == '\\') {
+      out.append(p + run, i - run);
+      append_escape(out, c);
+      run = i + 1;
+    }
+    ++i;
+  }
+  out.append(p + run, n - run);
+}
+
+// Length of the well-formed UTF-8 sequence at p[0..n), or 0.
+std::size_t sequence_length(const unsigned char* p, std::size_t n) {
+  unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  std::size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n < len) return 0;
+  if (p[1] < lo || p[1] > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+  return len;
+}
+
+}  // namespace
+
+void append_string(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  if (simdjson::validate_utf8(text.data(), text.size())) {
+    append_valid(out, text.data(), text.size());
+  } else {
+    // Rare: text from outside that is not UTF-8. Each ill-formed byte becomes
+    // U+FFFD so the output stays a valid JSON text.
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0, run = 0;
+    while (i < text.size()) {
+      std::size_t len = sequence_length(p + i, text.size() - i);
+      if (len == 0) {
+        append_valid(out, text.data() + run, i - run);
+        out += "\xEF\xBF\xBD";
+        ++i;
+        run = i;
+      } else {
+        i += len;
+      }
+    }
+    append_valid(out, text.data() + run, text.size() - run);
+  }
+  out += '"';
+}
+
+std::string quote(std::string_view text) {
+  std::string out;
+  append_string(out, text);
+  return out;
+}
+
+}  // namespace vorlix::json
