@@ -1,0 +1,58 @@
+#include "menu/default_menu.hpp"
+
+#include <initializer_list>
+#include <utility>
+
+#include "menu/menu_id.hpp"
+#include "menu/predefined_item.hpp"
+
+namespace vorlix::menu {
+
+namespace {
+
+Submenu submenu(std::string id, std::string_view title, std::initializer_list<ItemKind> kinds,
+                std::string_view app_name) {
+  Submenu result;
+  result.id = std::move(id);
+  result.title = std::string(title);
+  for (ItemKind kind : kinds) result.items.push_back(predefined_item(kind, app_name));
+  return result;
+}
+
+}  // namespace
+
+Menu build_default_menu(const DefaultMenuInputs& inputs) {
+  using enum ItemKind;
+  const std::string_view name = inputs.running_app_name;
+
+  AboutInfo about;
+  about.name = std::string(inputs.product_name);
+  about.version = std::string(inputs.version);
+  about.copyright = inputs.copyright;
+  if (inputs.publisher) about.authors.push_back(*inputs.publisher);
+
+  // Built in this order (not display order) so that the fresh identifiers
+  // follow the same sequence on every platform.
+  Submenu window = submenu(std::string(window_menu_id), "Window",
+                           {Minimize, Zoom, Separator, CloseWindow}, name);
+  Submenu help = submenu(std::string(help_menu_id), "Help", {}, name);
+  Submenu application =
+      submenu(next_menu_id(), inputs.product_name,
+              {About, Separator, Services, Separator, Hide, HideOthers, Separator, Quit}, name);
+  Submenu file = submenu(next_menu_id(), "File", {CloseWindow}, name);
+  Submenu edit =
+      submenu(next_menu_id(), "Edit", {Undo, Redo, Separator, Cut, Copy, Paste, SelectAll}, name);
+  Submenu view = submenu(next_menu_id(), "View", {ToggleFullScreen}, name);
+
+  Menu menu;
+  menu.about = std::move(about);
+  menu.submenus.push_back(std::move(application));
+  menu.submenus.push_back(std::move(file));
+  menu.submenus.push_back(std::move(edit));
+  menu.submenus.push_back(std::move(view));
+  menu.submenus.push_back(std::move(window));
+  menu.submenus.push_back(std::move(help));
+  return menu;
+}
+
+}  // namespace vorlix::menu

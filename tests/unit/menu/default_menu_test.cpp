@@ -1,0 +1,181 @@
+#include "menu/default_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "menu/predefined_item.hpp"
+
+namespace vorlix::menu {
+namespace {
+
+using enum ItemKind;
+
+struct Row {
+  ItemKind kind;
+  std::string label;
+  std::optional<KeyEquivalent> key;
+  std::string action;  // the standard action message
+  bool linux_meaning = true;
+};
+
+struct ExpectedSubmenu {
+  std::string title;
+  std::vector<Row> rows;
+};
+
+KeyEquivalent cmd(char k) { return KeyEquivalent{k, modifier::primary}; }
+const Row separator{Separator, "", std::nullopt, ""};
+
+Menu build(std::string_view running_name = "Vorlix") {
+  DefaultMenuInputs inputs;
+  inputs.product_name = "Vorlix";
+  inputs.version = "1.0.0";
+  inputs.running_app_name = running_name;
+  return build_default_menu(inputs);
+}
+
+TEST(DefaultMenu, WholeMenuAsOneTable) {
+  const std::vector<ExpectedSubmenu> expected = {
+      {"Vorlix",
+       {
+           {About, "About Vorlix", std::nullopt, "orderFrontStandardAboutPanelWithOptions:"},
+           separator,
+           {Services, "Services", std::nullopt, "", false},
+           separator,
+           {Hide, "Hide Vorlix", cmd('h'), "hide:"},
+           {HideOthers, "Hide Others", KeyEquivalent{'h', modifier::primary | modifier::alt},
+            "hideOtherApplications:", false},
+           separator,
+           {Quit, "Quit Vorlix", cmd('q'), "terminate:"},
+       }},
+      {"File", {{CloseWindow, "C&lose Window", cmd('w'), "performClose:"}}},
+      {"Edit",
+       {
+           {Undo, "Undo", cmd('z'), "undo:"},
+           {Redo, "Redo", KeyEquivalent{'z', modifier::primary | modifier::shift}, "redo:"},
+           separator,
+           {Cut, "Cu&t", cmd('x'), "cut:"},
+           {Copy, "&Copy", cmd('c'), "copy:"},
+           {Paste, "&Paste", cmd('v'), "paste:"},
+           {SelectAll, "Select &All", cmd('a'), "selectAll:"},
+       }},
+      {"View",
+       {{ToggleFullScreen, "Toggle Full Screen",
+         KeyEquivalent{'f', modifier::primary | modifier::control}, "toggleFullScreen:"}}},
+      {"Window",
+       {
+           {Minimize, "&Minimize", cmd('m'), "performMiniaturize:"},
+           {Zoom, "Zoom", std::nullopt, "performZoom:"},
+           separator,
+           {CloseWindow, "C&lose Window", cmd('w'), "performClose:"},
+       }},
+      {"Help", {}},
+  };
+
+  const Menu menu = build();
+  ASSERT_EQ(menu.submenus.size(), expected.size());
+  for (std::size_t s = 0; s < expected.size(); ++s) {
+    const Submenu& got = menu.submenus[s];
+    SCOPED_TRACE(expected[s].title);
+    EXPECT_EQ(got.title, expected[s].title);
+    EXPECT_TRUE(got.enabled);
+    ASSERT_EQ(got.items.size(), expected[s].rows.size());
+    for (std::size_t i = 0; i < got.items.size(); ++i) {
+      const MenuItem& item = got.items[i];
+      const Row& row = expected[s].rows[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(item.kind, row.kind);
+      EXPECT_EQ(item.label, row.label);
+      EXPECT_EQ(item.key, row.key);
+      EXPECT_EQ(standard_action_name(item.action), row.action);
+      EXPECT_EQ(item.has_linux_meaning, row.linux_meaning);
+      EXPECT_TRUE(item.enabled);
+    }
+  }
+}
+
+TEST(DefaultMenu, FixedAndFreshIdentifiers) {
+  const Menu menu = build();
+  EXPECT_EQ(menu.submenus[4].id, window_menu_id);
+  EXPECT_EQ(menu.submenus[5].id, help_menu_id);
+
+  std::vector<std::string> fresh;
+  for (std::size_t s = 0; s < menu.submenus.size(); ++s) {
+    if (s < 4) fresh.push_back(menu.submenus[s].id);
+    for (const MenuItem& item : menu.submenus[s].items) fresh.push_back(item.id);
+  }
+  std::set<std::string> seen;
+  for (const std::string& id : fresh) {
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(std::ranges::all_of(id, [](char c) { return c >= '0' && c <= '9'; })) << id;
+    EXPECT_TRUE(seen.insert(id).second) << "duplicate identifier " << id;
+  }
+
+  // The counter is process-wide: a second menu shares no identifier with the first.
+  const Menu again = build();
+  for (const Submenu& submenu : again.submenus) {
+    if (submenu.id != window_menu_id && submenu.id != help_menu_id) {
+      EXPECT_FALSE(seen.contains(submenu.id)) << submenu.id;
+    }
+    for (const MenuItem& item : submenu.items) EXPECT_FALSE(seen.contains(item.id)) << item.id;
+  }
+}
+
+TEST(DefaultMenu, NoShowAllOrBringAllToFront) {
+  for (const Submenu& submenu : build().submenus) {
+    for (const MenuItem& item : submenu.items) {
+      EXPECT_NE(item.label, "Show All");
+      EXPECT_NE(item.label, "Bring All to Front");
+    }
+  }
+}
+
+TEST(DefaultMenu, AboutInformationHoldsOnlyNameAndVersion) {
+  const AboutInfo about = build().about;
+  EXPECT_EQ(about.name, "Vorlix");
+  EXPECT_EQ(about.version, "1.0.0");
+  EXPECT_FALSE(about.short_version);
+  EXPECT_FALSE(about.copyright);
+  EXPECT_TRUE(about.authors.empty());
+  EXPECT_FALSE(about.comments);
+  EXPECT_FALSE(about.license);
+  EXPECT_FALSE(about.website);
+  EXPECT_FALSE(about.website_label);
+  EXPECT_FALSE(about.credits);
+}
+
+TEST(DefaultMenu, CopyrightAndPublisherPassWhenSet) {
+  DefaultMenuInputs inputs;
+  inputs.product_name = "Vorlix";
+  inputs.version = "1.0.0";
+  inputs.copyright = "(c) Someone";
+  inputs.publisher = "Someone";
+  const Menu menu = build_default_menu(inputs);
+  EXPECT_EQ(menu.about.copyright, "(c) Someone");
+  EXPECT_EQ(menu.about.authors, std::vector<std::string>{"Someone"});
+}
+
+// The submenu title is the product name; only the three item labels follow
+// the running application's name.
+TEST(DefaultMenu, RunningNameOnlyChangesTheThreeLabels) {
+  const Menu menu = build("  vorlix-bin \t");
+  const Submenu& app = menu.submenus[0];
+  EXPECT_EQ(app.title, "Vorlix");
+  EXPECT_EQ(app.items[0].label, "About vorlix-bin");
+  EXPECT_EQ(app.items[4].label, "Hide vorlix-bin");
+  EXPECT_EQ(app.items[7].label, "Quit vorlix-bin");
+
+  const Menu unnamed_menu = build("");
+  const Submenu& unnamed = unnamed_menu.submenus[0];
+  EXPECT_EQ(unnamed.items[0].label, "About");
+  EXPECT_EQ(unnamed.items[4].label, "Hide");
+  EXPECT_EQ(unnamed.items[7].label, "Quit");
+}
+
+}  // namespace
+}  // namespace vorlix::menu

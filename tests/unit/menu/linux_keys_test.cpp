@@ -1,0 +1,60 @@
+#include "menu/linux_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "menu/default_menu.hpp"
+
+namespace vorlix::menu {
+namespace {
+
+// Every key equivalent of the default menu, as the Linux backend binds and shows it.
+TEST(LinuxKeys, DefaultMenuMapping) {
+  const std::map<ItemKind, std::pair<std::string, std::string>> expected = {
+      {ItemKind::Hide, {"<Control>h", "Ctrl+H"}},
+      {ItemKind::HideOthers, {"<Alt><Control>h", "Alt+Ctrl+H"}},
+      {ItemKind::Quit, {"<Control>q", "Ctrl+Q"}},
+      {ItemKind::CloseWindow, {"<Control>w", "Ctrl+W"}},
+      {ItemKind::Undo, {"<Control>z", "Ctrl+Z"}},
+      {ItemKind::Redo, {"<Shift><Control>z", "Shift+Ctrl+Z"}},
+      {ItemKind::Cut, {"<Control>x", "Ctrl+X"}},
+      {ItemKind::Copy, {"<Control>c", "Ctrl+C"}},
+      {ItemKind::Paste, {"<Control>v", "Ctrl+V"}},
+      {ItemKind::SelectAll, {"<Control>a", "Ctrl+A"}},
+      {ItemKind::ToggleFullScreen, {"F11", "F11"}},
+      {ItemKind::Minimize, {"<Control>m", "Ctrl+M"}},
+  };
+  std::map<ItemKind, int> seen;
+  DefaultMenuInputs inputs;
+  inputs.product_name = "Vorlix";
+  inputs.version = "1.0.0";
+  const Menu menu = build_default_menu(inputs);
+  for (const Submenu& submenu : menu.submenus) {
+    for (const MenuItem& item : submenu.items) {
+      if (!item.key) {
+        EXPECT_FALSE(expected.contains(item.kind)) << item.label << " lost its key";
+        continue;
+      }
+      ASSERT_TRUE(expected.contains(item.kind)) << item.label;
+      const LinuxKey key = linux_key(*item.key);
+      EXPECT_EQ(gtk_accelerator(key), expected.at(item.kind).first) << item.label;
+      EXPECT_EQ(display_text(key), expected.at(item.kind).second) << item.label;
+      ++seen[item.kind];
+    }
+  }
+  EXPECT_EQ(seen.size(), expected.size());
+  EXPECT_EQ(seen[ItemKind::CloseWindow], 2);
+}
+
+// Only the exact full-screen chord becomes F11; Ctrl+F alone stays a letter.
+TEST(LinuxKeys, OnlyControlCommandFBecomesF11) {
+  using namespace modifier;
+  EXPECT_EQ(linux_key({'f', primary}), (LinuxKey{"f", control}));
+  EXPECT_EQ(linux_key({'f', primary | shift | control}), (LinuxKey{"f", control | shift}));
+  EXPECT_EQ(linux_key({'f', control}), (LinuxKey{"f", control}));
+  EXPECT_EQ(linux_key({'f', primary | control}), (LinuxKey{"F11", 0}));
+}
+
+}  // namespace
+}  // namespace vorlix::menu
