@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acl/grant.hpp"
+#include "base/url_pattern.hpp"
 
 namespace vorlix::acl {
 namespace {
@@ -200,6 +201,49 @@ TEST(Resolve, LocalAndRemoteContextsNeverCross) {
   // remote context never serves a local one.
   EXPECT_FALSE(authority.check("plugin:s|c", "main", "main", url("https://a.example/")));
   EXPECT_FALSE(authority.check("plugin:s|c", "main", "main", url("https://b.example/")));
+}
+
+GrantEntry remote_entry(std::string_view pattern) {
+  auto p = UrlPattern::create(pattern);
+  EXPECT_TRUE(p) << pattern;
+  GrantEntry e = entry({"main"}, {}, /*local=*/false);
+  e.origin.remote_pattern = std::make_shared<const UrlPattern>(std::move(*p));
+  e.origin.remote_pattern_text = std::string(pattern);
+  return e;
+}
+
+// Remote origin x command -> outcome, with a remote grant entry for
+// "https://*.partner.example/*" on one service command.
+TEST(Check, RemoteEntryServesOnlyTheOriginsItsPatternAccepts) {
+  const std::string key = "plugin:s|c";
+  const Authority authority(grant_with(key, {remote_entry("https://*.partner.example/*")}),
+                            url("https://panel.vorlix.com/panel"));
+  struct Case {
+    const char* source;
+    const char* key;
+    bool passes;
+  } cases[] = {
+      {"https://a.partner.example/x", "plugin:s|c", true},
+      {"https://a.partner.example", "plugin:s|c", true},
+      {"https://a.partner.example/x", "greet", false},
+      {"https://a.partner.example/x", "plugin:window|title", false},
+      {"https://a.partner.example/x", "plugin:__vorlix_channel__|fetch", true},
+      {"http://a.partner.example/x", "plugin:s|c", false},
+      {"https://partner.example.evil/x", "plugin:s|c", false},
+      {"https://a.partner.example:8443/x", "plugin:s|c", false},
+      // The panel's own origin is local, and a remote entry never serves it.
+      {"https://panel.vorlix.com/panel", "plugin:s|c", false},
+      {"https://panel.vorlix.com/panel", "greet", true},
+  };
+  for (const Case& c : cases) {
+    const auto r = authority.check(c.key, "main", "main", url(c.source));
+    EXPECT_EQ(r.has_value(), c.passes) << c.source << " " << c.key;
+    if (!c.passes && !r) {
+      EXPECT_EQ(r.error(), denial_text(c.key));
+    }
+  }
+  // The labels still apply to remote entries.
+  EXPECT_FALSE(authority.check(key, "main2", "main2", url("https://a.partner.example/")));
 }
 
 TEST(Check, ApplicationManifestTakesAwayTheOpenApplicationCommand) {
