@@ -1,0 +1,35 @@
+#include "base/url_pattern_component.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace vorlix::url_pattern {
+
+Result<Component> compile_component(std::string_view input, const EncodingCallback& encode,
+                                    const Options& options) {
+  auto parts = parse_pattern_string(input, options, encode);
+  if (!parts) return std::unexpected(parts.error());
+  GeneratedRegexp generated = generate_regular_expression(*parts, options);
+  auto regex = Regex::compile(generated.source, options.ignore_case);
+  if (!regex) return std::unexpected(regex.error());
+  Component c{generate_pattern_string(*parts, options),
+              std::move(*regex),
+              std::move(generated.names),
+              std::move(generated.group_indices),
+              std::move(generated.empty_means_unset),
+              false};
+  c.has_regexp_groups =
+      std::ranges::any_of(*parts, [](const Part& p) { return p.type == PartType::kRegexp; });
+  return c;
+}
+
+bool matches_special_scheme(const Component& protocol) {
+  static constexpr std::array<std::string_view, 6> kSpecial = {"ftp",   "file", "http",
+                                                               "https", "ws",   "wss"};
+  return std::ranges::any_of(kSpecial, [&](std::string_view scheme) {
+    auto r = protocol.regex.exec(scheme);
+    return r && r->has_value();
+  });
+}
+
+}  // namespace vorlix::url_pattern

@@ -1,0 +1,293 @@
+#include "base/url_pattern_parser.hpp"
+
+#include <algorithm>
+
+#include "base/url_pattern_text.hpp"
+#include "base/url_pattern_tokenizer.hpp"
+
+namespace vorlix::url_pattern {
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+struct Parser {
+  const std::vector<Token>& tokens;
+  const Options& options;
+  const EncodingCallback& encode;
+  std::string segment_wildcard;
+  std::vector<Part> parts;
+  std::string pending_fixed_value;
+  std::size_t index = 0;
+  int next_numeric_name = 0;
+
+  const Token* try_consume(TokenType type) {
+    const Token& t = tokens[index];
+    if (t.type != type) return nullptr;
+    ++index;
+    return &t;
+  }
+  const Token* try_consume_modifier() {
+    if (const Token* t = try_consume(TokenType::kOtherModifier)) return t;
+    return try_consume(TokenType::kAsterisk);
+  }
+  const Token* try_consume_regexp_or_wildcard(const Token* name) {
+    const Token* t = try_consume(TokenType::kRegexp);
+    if (name == nullptr && t == nullptr) t = try_consume(TokenType::kAsterisk);
+    return t;
+  }
+  std::string consume_text() {
+    std::string result;
+    for (;;) {
+      const Token* t = try_consume(TokenType::kChar);
+      if (t == nullptr) t = try_consume(TokenType::kEscapedChar);
+      if (t == nullptr) break;
+      result += t->value;
+    }
+    return result;
+  }
+  Result<void> consume_required(TokenType type, std::string_view what) {
+    if (try_consume(type) != nullptr) return {};
+    return fail("invalid URL pattern: expected " + std::string(what) + " at position " +
+                std::to_string(tokens[index].index));
+  }
+  Result<void> maybe_add_part_from_pending_fixed_value() {
+    if (pending_fixed_value.empty()) return {};
+    auto encoded = encode(pending_fixed_value);
+    if (!encoded) return std::unexpected(encoded.error());
+    pending_fixed_value.clear();
+    parts.push_back(Part{PartType::kFixedText, std::move(*encoded), Modifier::kNone, {}, {}, {}});
+    return {};
+  }
+  bool is_duplicate_name(const std::string& name) const {
+    return std::ranges::any_of(parts, [&](const Part& p) { return p.name == name; });
+  }
+
+  Result<void> add_part(const std::string& prefix, const Token* name_token,
+                        const Token* regexp_or_wildcard, const std::string& suffix,
+                        const Token* modifier_token) {
+    Modifier modifier = Modifier::kNone;
+    if (modifier_token != nullptr) {
+      if (modifier_token->value == "?") {
+        modifier = Modifier::kOptional;
+      } else if (modifier_token->value == "*") {
+        modifier = Modifier::kZeroOrMore;
+      } else {
+        modifier = Modifier::kOneOrMore;
+      }
+    }
+    if (name_token == nullptr && regexp_or_wildcard == nullptr && modifier == Modifier::kNone) {
+      pending_fixed_value += prefix;
+      return {};
+    }
+    if (auto r = maybe_add_part_from_pending_fixed_value(); !r) return r;
+    if (name_token == nullptr && regexp_or_wildcard == nullptr) {
+      // Only a "{text}?" style group; the grammar never gives it a suffix.
+      if (prefix.empty()) return {};
+      auto encoded = encode(prefix);
+      if (!encoded) return std::unexpected(encoded.error());
+      parts.push_back(Part{PartType::kFixedText, std::move(*encoded), modifier, {}, {}, {}});
+      return {};
+    }
+    std::string regexp_value;
+    if (regexp_or_wildcard == nullptr) {
+      regexp_value = segment_wildcard;
+    } else if (regexp_or_wildcard->type == TokenType::kAsterisk) {
+      regexp_value = kFullWildcardRegexp;
+    } else {
+      regexp_value = regexp_or_wildcard->value;
+    }
+    PartType type = PartType::kRegexp;
+    if (regexp_value == segment_wildcard) {
+      type = PartType::kSegmentWildcard;
+      regexp_value.clear();
+    } else if (regexp_value == kFullWildcardRegexp) {
+      type = PartType::kFullWildcard;
+      regexp_value.clear();
+    }
+    std::string name;
+    if (name_token != nullptr) {
+      name = name_token->value;
+    } else {
+      name = std::to_string(next_numeric_name++);
+    }
+    if (is_duplicate_name(name)) {
+      return fail("invalid URL pattern: duplicate group name \"" + name + "\"");
+    }
+    auto encoded_prefix = encode(prefix);
+    if (!encoded_prefix) return std::unexpected(encoded_prefix.error());
+    auto encoded_suffix = encode(suffix);
+    if (!encoded_suffix) return std::unexpected(encoded_suffix.error());
+    parts.push_back(Part{type, std::move(regexp_value), modifier, std::move(name),
+                         std::move(*encoded_prefix), std::move(*encoded_suffix)});
+    return {};
+  }
+
+  Result<void> run() {
+    while (index < tokens.size()) {
+      const Token* char_token = try_consume(TokenType::kChar);
+      const Token* name_token = try_consume(TokenType::kName);
+      const Token* regexp_or_wildcard = try_consume_regexp_or_wildcard(name_token);
+      if (name_token != nullptr || regexp_or_wildcard != nullptr) {
+        std::string prefix;
+        if (char_token != nullptr) prefix = char_token->value;
+        if (!prefix.empty() && prefix != options.prefix) {
+          pending_fixed_value += prefix;
+          prefix.clear();
+        }
+        if (auto r = maybe_add_part_from_pending_fixed_value(); !r) return r;
+        const Token* modifier_token = try_consume_modifier();
+        if (auto r = add_part(prefix, name_token, regexp_or_wildcard, "", modifier_token); !r) {
+          return r;
+        }
+        continue;
+      }
+      const Token* fixed_token = char_token;
+      if (fixed_token == nullptr) fixed_token = try_consume(TokenType::kEscapedChar);
+      if (fixed_token != nullptr) {
+        pending_fixed_value += fixed_token->value;
+        continue;
+      }
+      if (try_consume(TokenType::kOpen) != nullptr) {
+        std::string prefix = consume_text();
+        const Token* group_name = try_consume(TokenType::kName);
+        const Token* group_regexp = try_consume_regexp_or_wildcard(group_name);
+        std::string suffix = consume_text();
+        if (auto r = consume_required(TokenType::kClose, "\"}\""); !r) return r;
+        const Token* modifier_token = try_consume_modifier();
+        if (auto r = add_part(prefix, group_name, group_regexp, suffix, modifier_token); !r) {
+          return r;
+        }
+        continue;
+      }
+      if (auto r = maybe_add_part_from_pending_fixed_value(); !r) return r;
+      if (auto r = consume_required(TokenType::kEnd, "the end of the pattern"); !r) return r;
+    }
+    return {};
+  }
+};
+
+char32_t first_code_point(std::string_view s) {
+  const std::u32string cps = to_code_points(s);
+  return cps.empty() ? 0 : cps.front();
+}
+
+char32_t last_code_point(std::string_view s) {
+  const std::u32string cps = to_code_points(s);
+  return cps.empty() ? 0 : cps.back();
+}
+
+}  // namespace
+
+Options default_options() { return Options{}; }
+Options hostname_options() { return Options{".", "", false}; }
+Options pathname_options() { return Options{"/", "/", false}; }
+
+std::string segment_wildcard_regexp(const Options& options) {
+  return "[^" + escape_regexp_string(options.delimiter) + "]+?";
+}
+
+std::string_view modifier_string(Modifier m) {
+  switch (m) {
+    case Modifier::kZeroOrMore:
+      return "*";
+    case Modifier::kOptional:
+      return "?";
+    case Modifier::kOneOrMore:
+      return "+";
+    case Modifier::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string escape_regexp_string(std::string_view input) {
+  std::string out;
+  for (char c : input) {
+    if (std::string_view(".+*?^${}()[]|/\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string escape_pattern_string(std::string_view input) {
+  std::string out;
+  for (char c : input) {
+    if (std::string_view("+*?:{}()\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+Result<std::vector<Part>> parse_pattern_string(std::string_view input, const Options& options,
+                                               const EncodingCallback& encode) {
+  auto tokens = tokenize(to_code_points(input), TokenizePolicy::kStrict);
+  if (!tokens) return std::unexpected(tokens.error());
+  Parser p{*tokens, options, encode, segment_wildcard_regexp(options), {}, {}};
+  if (auto r = p.run(); !r) return std::unexpected(r.error());
+  return std::move(p.parts);
+}
+
+std::string generate_pattern_string(const std::vector<Part>& parts, const Options& options) {
+  std::string result;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Part& part = parts[i];
+    const Part* previous = i > 0 ? &parts[i - 1] : nullptr;
+    const Part* next = i + 1 < parts.size() ? &parts[i + 1] : nullptr;
+    if (part.type == PartType::kFixedText) {
+      if (part.modifier == Modifier::kNone) {
+        result += escape_pattern_string(part.value);
+      } else {
+        result += "{" + escape_pattern_string(part.value) + "}";
+        result += modifier_string(part.modifier);
+      }
+      continue;
+    }
+    const bool custom_name = !is_ascii_digit(part.name.front());
+    bool needs_grouping =
+        !part.suffix.empty() || (!part.prefix.empty() && part.prefix != options.prefix);
+    if (!needs_grouping && custom_name && part.type == PartType::kSegmentWildcard &&
+        part.modifier == Modifier::kNone && next != nullptr && next->prefix.empty() &&
+        next->suffix.empty()) {
+      if (next->type == PartType::kFixedText) {
+        needs_grouping =
+            !next->value.empty() && is_valid_name_code_point(first_code_point(next->value), false);
+      } else {
+        needs_grouping = is_ascii_digit(next->name.front());
+      }
+    }
+    if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
+        previous->type == PartType::kFixedText && !previous->value.empty() &&
+        !options.prefix.empty() &&
+        last_code_point(previous->value) == first_code_point(options.prefix)) {
+      needs_grouping = true;
+    }
+    if (needs_grouping) result += "{";
+    result += escape_pattern_string(part.prefix);
+    if (custom_name) result += ":" + part.name;
+    if (part.type == PartType::kRegexp) {
+      result += "(" + part.value + ")";
+    } else if (part.type == PartType::kSegmentWildcard && !custom_name) {
+      result += "(" + segment_wildcard_regexp(options) + ")";
+    } else if (part.type == PartType::kFullWildcard) {
+      if (!custom_name &&
+          (previous == nullptr || previous->type == PartType::kFixedText ||
+           previous->modifier != Modifier::kNone || needs_grouping || !part.prefix.empty())) {
+        result += "*";
+      } else {
+        result += "(";
+        result += kFullWildcardRegexp;
+        result += ")";
+      }
+    }
+    if (part.type == PartType::kSegmentWildcard && custom_name && !part.suffix.empty() &&
+        is_valid_name_code_point(first_code_point(part.suffix), false)) {
+      result += "\\";
+    }
+    result += escape_pattern_string(part.suffix);
+    if (needs_grouping) result += "}";
+    result += modifier_string(part.modifier);
+  }
+  return result;
+}
+
+}  // namespace vorlix::url_pattern

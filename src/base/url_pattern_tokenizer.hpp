@@ -1,0 +1,37 @@
+#pragma once
+// The URL Pattern tokenizer: splits a pattern string into tokens.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.hpp"
+
+namespace vorlix::url_pattern {
+
+enum class TokenType {
+  kOpen,           // {
+  kClose,          // }
+  kRegexp,         // (...)
+  kName,           // :name
+  kChar,           // any other code point
+  kEscapedChar,    // \x
+  kOtherModifier,  // ? or +
+  kAsterisk,       // *
+  kEnd,
+  kInvalidChar,  // only under the lenient policy
+};
+
+struct Token {
+  TokenType type = TokenType::kEnd;
+  std::size_t index = 0;  // code-point index of the token in the input
+  std::string value;      // UTF-8
+};
+
+// Strict turns every malformed piece into an error; lenient keeps going with
+// an invalid-char token, which the constructor-string parser relies on.
+enum class TokenizePolicy { kStrict, kLenient };
+
+Result<std::vector<Token>> tokenize(std::u32string_view input, TokenizePolicy policy);
+
+}  // namespace vorlix::url_pattern
