@@ -55,6 +55,7 @@ struct Document::Impl {
   dom::document doc;  // the parsed tape and strings; owned here
   dom::element root;
   std::unique_ptr<TreeNode> tree;  // set instead when simdjson refused the text
+  const TreeNode* tree_root = nullptr;
 };
 
 namespace {
@@ -412,8 +413,16 @@ Document::~Document() = default;
 std::size_t Document::padding_bytes() { return simdjson::SIMDJSON_PADDING; }
 
 Value Document::root() const {
-  if (impl_->tree) return ValueAccess::from(impl_->tree.get());
+  if (impl_->tree) return ValueAccess::from(impl_->tree_root);
   return ValueAccess::from(impl_->root);
+}
+
+Document Document::select(Value value) && {
+  if (impl_->tree)
+    impl_->tree_root = ValueAccess::node(value);
+  else
+    impl_->root = ValueAccess::element(value);
+  return std::move(*this);
 }
 
 Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool padded) {
@@ -436,6 +445,7 @@ Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool 
                                       /*ignore_comments=*/false);
   if (ok) {
     impl->tree = std::move(builder.root);
+    impl->tree_root = impl->tree.get();
     return Document(std::move(impl));
   }
   if (builder.error.starts_with("nesting")) return fail(builder.error + too_deep_position(text));

@@ -91,6 +91,10 @@ class Document {
   ~Document();
 
   Value root() const;
+  // Makes `value`, which must come from this document, the root; the rest of
+  // the text stays allocated. Lets a reader keep one member without a second
+  // parse.
+  Document select(Value value) &&;
 
  private:
   struct Impl;

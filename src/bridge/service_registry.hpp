@@ -1,7 +1,7 @@
 #pragma once
 // The shell's ordered list of named services.
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>

@@ -1,0 +1,21 @@
+#pragma once
+// The application's own commands: `greet`.
+#include <string>
+#include <string_view>
+
+#include "bridge/command_request.hpp"
+#include "bridge/reply_channel.hpp"
+
+namespace vorlix::bridge {
+
+inline constexpr std::string_view kGreetingSentence =
+    "This greeting was written by the native side of Vorlix.";
+
+// "Hello, " + name + "! " + kGreetingSentence; the name exactly as received.
+std::string greeting(std::string_view name);
+
+// The application's command handler (installed at start-up): handles exactly
+// "greet" and answers synchronously.
+bool handle_app_command(CommandRequest& request, ReplyChannel& reply);
+
+}  // namespace vorlix::bridge

@@ -1,0 +1,39 @@
+#include "bridge/http_headers.hpp"
+
+#include <algorithm>
+
+namespace vorlix::bridge {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool is_tchar(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string_view> find_header(const std::vector<Header>& headers,
+                                            std::string_view name) {
+  for (const auto& h : headers) {
+    if (h.name.size() == name.size() &&
+        std::equal(h.name.begin(), h.name.end(), name.begin(),
+                   [](char a, char b) { return lower(a) == lower(b); }))
+      return std::string_view(h.value);
+  }
+  return std::nullopt;
+}
+
+bool is_visible_ascii(std::string_view value) {
+  return std::ranges::all_of(value, [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7f); });
+}
+
+bool is_header_name(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, is_tchar);
+}
+
+bool is_header_value(std::string_view value) { return is_visible_ascii(value); }
+
+}  // namespace vorlix::bridge

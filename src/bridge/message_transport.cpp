@@ -1,0 +1,230 @@
+#include "bridge/message_transport.hpp"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "base/json.hpp"
+#include "base/json_writer.hpp"
+#include "bridge/args.hpp"
+#include "bridge/http_headers.hpp"
+
+namespace vorlix::bridge {
+
+namespace {
+
+struct Position {
+  std::size_t line = 1, column = 1;
+};
+
+// Where things are in a message text that the JSON reader already accepted
+// (simdjson keeps no positions). Only the failure path scans.
+class PositionScan {
+ public:
+  explicit PositionScan(std::string_view text) : text_(text) {}
+
+  // End of the value of the n-th (0-based) top-level member named `key`;
+  // the end of the text when there is none.
+  Position member_end(std::string_view key, std::size_t occurrence = 0) {
+    reset();
+    skip_ws();
+    if (at_end() || peek() != '{') return value_end_of_text();
+    next();
+    for (;;) {
+      skip_ws();
+      if (at_end() || peek() == '}') break;
+      if (peek() == ',') {
+        next();
+        continue;
+      }
+      std::string_view k = raw_string();
+      skip_ws();
+      next();  // ':'
+      skip_ws();
+      skip_value();
+      if (k == key && occurrence-- == 0) return last_;
+    }
+    return last_;
+  }
+
+  // The closing brace of the top-level object (or the text's last character).
+  Position object_end() {
+    reset();
+    skip_ws();
+    skip_value();
+    return last_;
+  }
+
+  Position value_end_of_text() {
+    reset();
+    skip_ws();
+    skip_value();
+    return last_;
+  }
+
+ private:
+  void reset() {
+    i_ = 0;
+    pos_ = {1, 0};
+    last_ = {1, 1};
+  }
+  bool at_end() const { return i_ >= text_.size(); }
+  char peek() const { return text_[i_]; }
+  char next() {
+    char c = text_[i_++];
+    if (c == '\n') {
+      ++pos_.line;
+      pos_.column = 0;
+    } else {
+      ++pos_.column;
+    }
+    last_ = pos_;
+    return c;
+  }
+  void skip_ws() {
+    while (!at_end() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+      next();
+  }
+  std::string_view raw_string() {
+    std::size_t start = i_ + 1;
+    next();  // opening quote
+    while (!at_end()) {
+      char c = next();
+      if (c == '\\') {
+        if (!at_end()) next();
+      } else if (c == '"') {
+        return text_.substr(start, i_ - 1 - start);
+      }
+    }
+    return text_.substr(start);
+  }
+  void skip_value() {
+    if (at_end()) return;
+    char c = peek();
+    if (c == '"') {
+      raw_string();
+      return;
+    }
+    if (c == '{' || c == '[') {
+      std::size_t depth = 0;
+      while (!at_end()) {
+        char d = peek();
+        if (d == '"') {
+          raw_string();
+          continue;
+        }
+        next();
+        if (d == '{' || d == '[') ++depth;
+        if ((d == '}' || d == ']') && --depth == 0) return;
+      }
+      return;
+    }
+    while (!at_end()) {
+      char d = peek();
+      if (d == ',' || d == '}' || d == ']' || d == ' ' || d == '\t' || d == '\n' || d == '\r')
+        return;
+      next();
+    }
+  }
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+  Position pos_{1, 0};
+  Position last_{1, 1};
+};
+
+std::unexpected<Error> fault_at(std::string what, Position p) {
+  return fail(std::move(what) + " at line " + std::to_string(p.line) + ", column " +
+              std::to_string(p.column));
+}
+
+std::optional<std::uint32_t> as_u32(json::Value v) {
+  if (v.kind() == json::Kind::integer && v.get_int() >= 0 && v.get_int() <= UINT32_MAX)
+    return static_cast<std::uint32_t>(v.get_int());
+  return std::nullopt;
+}
+
+std::string u32_error(json::Value v) {
+  if (v.kind() == json::Kind::integer || v.kind() == json::Kind::unsigned_integer ||
+      v.kind() == json::Kind::big_integer)
+    return "invalid value: integer `" + v.number_text() + "`, expected u32";
+  return invalid_type(v, "u32");
+}
+
+}  // namespace
+
+Result<ParsedMessage> parse_message(std::string_view text) {
+  auto doc = json::Document::parse(text);
+  if (!doc) return std::unexpected(doc.error());
+  PositionScan scan(text);
+  json::Value root = doc->root();
+  if (!root.is_object())
+    return fault_at(invalid_type(root, "a message object"), scan.value_end_of_text());
+
+  constexpr std::array<std::string_view, 6> kFields = {"cmd",     "callback", "error",
+                                                       "payload", "options",  kKeyField};
+  std::array<std::optional<json::Value>, 6> found;
+  for (const json::Member& m : root.members()) {
+    for (std::size_t f = 0; f < kFields.size(); ++f) {
+      if (m.key != kFields[f]) continue;
+      if (found[f])
+        return fault_at("duplicate field `" + std::string(kFields[f]) + "`",
+                        scan.member_end(kFields[f], 1));
+      found[f] = m.value;
+    }
+  }
+  for (std::size_t f = 0; f < kFields.size(); ++f) {
+    if (!found[f] && kFields[f] != "options")
+      return fault_at("missing field `" + std::string(kFields[f]) + "`", scan.object_end());
+  }
+
+  ParsedMessage out;
+  CommandRequest& req = out.request;
+  json::Value cmd = *found[0];
+  if (!cmd.is_string()) return fault_at(invalid_type(cmd, "a string"), scan.member_end("cmd"));
+  req.key = std::string(cmd.get_string());
+  auto callback = as_u32(*found[1]);
+  if (!callback) return fault_at(u32_error(*found[1]), scan.member_end("callback"));
+  req.success_id = *callback;
+  auto error = as_u32(*found[2]);
+  if (!error) return fault_at(u32_error(*found[2]), scan.member_end("error"));
+  req.error_id = *error;
+  json::Value key = *found[5];
+  if (!key.is_string()) return fault_at(invalid_type(key, "a string"), scan.member_end(kKeyField));
+  req.presented_key = std::string(key.get_string());
+
+  if (found[4] && !found[4]->is_null()) {
+    json::Value options = *found[4];
+    auto where = [&] { return scan.member_end("options"); };
+    if (!options.is_object()) return fault_at(invalid_type(options, "struct options"), where());
+    if (auto blocked = options.find("customProtocolIpcBlocked")) {
+      if (!blocked->is_bool()) return fault_at(invalid_type(*blocked, "a boolean"), where());
+      out.custom_protocol_ipc_blocked = blocked->get_bool();
+    }
+    if (auto headers = options.find("headers"); headers && !headers->is_null()) {
+      if (!headers->is_object()) return fault_at(invalid_type(*headers, "a map"), where());
+      for (const json::Member& h : headers->members()) {
+        if (!h.value.is_string()) return fault_at(invalid_type(h.value, "a string"), where());
+        std::string_view value = h.value.get_string();
+        if (!is_header_name(h.key) || !is_header_value(value))
+          return fault_at(
+              "invalid header `" + std::string(h.key) + "` `" + std::string(value) + "`", where());
+        req.headers.push_back({std::string(h.key), std::string(value)});
+      }
+    }
+  }
+
+  // The request keeps the whole message document with the payload as its
+  // root, so the arguments are not parsed a second time.
+  req.payload = std::move(*doc).select(*found[3]);
+  return out;
+}
+
+std::string json_error_script(std::string_view description) {
+  std::string out = "console.error(";
+  json::append_string(out, "JSON error: " + std::string(description));
+  out += ")";
+  return out;
+}
+
+}  // namespace vorlix::bridge

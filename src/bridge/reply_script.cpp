@@ -1,0 +1,104 @@
+#include "bridge/reply_script.hpp"
+
+#include <charconv>
+
+#include "base/json.hpp"
+#include "base/json_writer.hpp"
+
+namespace vorlix::bridge {
+
+namespace {
+
+// The JSON text inside a single-quoted script string. Backslash and
+// apostrophe need a backslash; so do line feed and carriage return, which a
+// service's (pretty-printed) JSON may hold between tokens and which would end
+// the string literal. Both are whitespace to JSON.parse, so the value is
+// unchanged.
+void append_quoted_literal(std::string& out, std::string_view text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    const char* esc = nullptr;
+    if (c == '\\')
+      esc = "\\\\";
+    else if (c == '\'')
+      esc = "\\'";
+    else if (c == '\n')
+      esc = "\\n";
+    else if (c == '\r')
+      esc = "\\r";
+    if (!esc) continue;
+    out.append(text.data() + run, i - run);
+    out += esc;
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
+std::size_t quoted_literal_length(std::string_view text) {
+  std::size_t n = text.size();
+  for (char c : text)
+    if (c == '\\' || c == '\'' || c == '\n' || c == '\r') ++n;
+  return n;
+}
+
+void append_prefix(std::string& out, std::uint32_t id) {
+  out += "window.";
+  out += kBridgeObject;
+  out += ".runCallback(";
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, id);
+  out.append(buf, r.ptr);
+  out += ", ";
+}
+
+}  // namespace
+
+std::string callback_script(std::uint32_t id, std::string_view json_value) {
+  std::string out;
+  bool large = json_value.size() > kJsonParseThreshold &&
+               (json_value.front() == '{' || json_value.front() == '[');
+  if (large) {
+    constexpr std::string_view open = "JSON.parse('", close = "')";
+    std::size_t form = open.size() + quoted_literal_length(json_value) + close.size();
+    if (form <= kJsonParseFormLimit) {
+      out.reserve(form + 64);
+      append_prefix(out, id);
+      out += open;
+      append_quoted_literal(out, json_value);
+      out += close;
+      out += ')';
+      return out;
+    }
+  }
+  out.reserve(json_value.size() + 64);
+  append_prefix(out, id);
+  out += json_value;
+  out += ')';
+  return out;
+}
+
+std::string bytes_as_json_array(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 4 + 2);
+  out += '[';
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ',';
+    char buf[4];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned char>(bytes[i]));
+    out.append(buf, r.ptr);
+  }
+  out += ']';
+  return out;
+}
+
+std::string reply_script(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id) {
+  if (reply.kind == Reply::Kind::ok_raw)
+    return callback_script(success_id, bytes_as_json_array(reply.body));
+  auto checked = json::Document::parse(std::string_view(reply.body));
+  if (!checked)
+    return callback_script(error_id, json::quote("JSON error: " + checked.error().message));
+  return callback_script(reply.kind == Reply::Kind::ok_json ? success_id : error_id, reply.body);
+}
+
+}  // namespace vorlix::bridge

@@ -1,0 +1,31 @@
+#pragma once
+// Replies on the message transport: scripts evaluated in the page that call
+// window.__VORLIX_BRIDGE__.runCallback(id, value).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bridge/reply.hpp"
+
+namespace vorlix::bridge {
+
+inline constexpr std::string_view kBridgeObject = "__VORLIX_BRIDGE__";
+// Above this many bytes an object or array travels as JSON.parse('…'), which
+// the page parses faster than the same text as script.
+inline constexpr std::size_t kJsonParseThreshold = 10240;
+// The longest JSON.parse form; beyond it the plain text is used.
+inline constexpr std::size_t kJsonParseFormLimit = 1073741821;
+
+// "window.__VORLIX_BRIDGE__.runCallback(" + id + ", " + value + ")", with the
+// JSON.parse form for large objects and arrays. `json_value` must be valid.
+std::string callback_script(std::uint32_t id, std::string_view json_value);
+
+// The bytes as a JSON array of numbers.
+std::string bytes_as_json_array(std::string_view bytes);
+
+// The script delivering `reply`. A JSON text that is not valid JSON calls the
+// error callback with "JSON error: " + the reader's description instead.
+std::string reply_script(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id);
+
+}  // namespace vorlix::bridge

@@ -1,0 +1,135 @@
+#include "bridge/scheme_transport.hpp"
+
+#include <utility>
+
+#include "base/json.hpp"
+#include "base/percent_encoding.hpp"
+#include "bridge/http_headers.hpp"
+#include "bridge/media_type.hpp"
+
+namespace vorlix::bridge {
+
+namespace {
+
+constexpr std::string_view kJson = "application/json";
+constexpr std::string_view kOctets = "application/octet-stream";
+
+// Every response carries these, or the page's fetch fails before it can read
+// the status.
+void add_cors(std::vector<Header>& headers) {
+  headers.push_back({"Access-Control-Allow-Origin", "*"});
+  headers.push_back({"Access-Control-Expose-Headers", std::string(kStatusHeader)});
+}
+
+std::string header_text(std::string_view name, std::string_view rest) {
+  return std::string(name) + std::string(rest);
+}
+
+// A header that must be present and visible ASCII.
+Result<std::string_view> required_header(const std::vector<Header>& headers,
+                                         std::string_view name) {
+  auto v = find_header(headers, name);
+  if (!v) return fail("missing " + std::string(name) + " header");
+  if (!is_visible_ascii(*v)) return fail(header_text(name, " header value must be a string"));
+  return *v;
+}
+
+Result<std::uint32_t> callback_header(const std::vector<Header>& headers, std::string_view name) {
+  auto v = required_header(headers, name);
+  if (!v) return std::unexpected(v.error());
+  auto id = parse_u32_decimal(*v);
+  if (!id) return fail(header_text(name, " header value must be a numeric string"));
+  return *id;
+}
+
+}  // namespace
+
+SchemeMethod classify_method(std::string_view method) {
+  if (method == "OPTIONS") return SchemeMethod::options;
+  if (method == "POST") return SchemeMethod::post;
+  return SchemeMethod::other;
+}
+
+SchemeResponse options_response() {
+  SchemeResponse r;
+  r.status = 200;
+  r.headers.push_back({"Access-Control-Allow-Headers", "*"});
+  add_cors(r.headers);
+  return r;
+}
+
+SchemeResponse method_not_allowed_response() {
+  return fault_response("only POST and OPTIONS are allowed", 405);
+}
+
+SchemeResponse fault_response(std::string message, int status) {
+  SchemeResponse r;
+  r.status = status;
+  r.headers.push_back({"Content-Type", "text/plain"});
+  add_cors(r.headers);
+  r.body = std::move(message);
+  return r;
+}
+
+SchemeResponse reply_response(Reply reply) {
+  SchemeResponse r;
+  r.status = 200;
+  bool raw = reply.kind == Reply::Kind::ok_raw;
+  r.headers.push_back({"Content-Type", std::string(raw ? kOctets : kJson)});
+  r.headers.push_back(
+      {std::string(kStatusHeader), reply.kind == Reply::Kind::error ? "error" : "ok"});
+  add_cors(r.headers);
+  r.body = std::move(reply.body);
+  return r;
+}
+
+Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
+  CommandRequest req;
+  std::string_view path = in.path;
+  if (!path.empty()) path.remove_prefix(1);
+  req.key = percent_decode_utf8(path);
+
+  std::string content_type(kOctets);
+  if (auto ct = find_header(in.headers, "Content-Type"); ct && is_visible_ascii(*ct)) {
+    auto essence = media_type_essence(*ct);
+    if (!essence) return fail("unknown content type");
+    content_type = std::move(*essence);
+  }
+
+  auto key = required_header(in.headers, kKeyHeader);
+  if (!key) return std::unexpected(key.error());
+  req.presented_key = std::string(*key);
+
+  auto origin = find_header(in.headers, "Origin");
+  if (!origin) return fail("missing Origin header");
+  if (!is_visible_ascii(*origin)) return fail("Origin header value must be a string");
+  auto url = Url::parse(*origin);
+  if (!url) return fail("Origin header is not a valid URL");
+  req.source = std::move(*url);
+
+  auto success = callback_header(in.headers, kSuccessIdHeader);
+  if (!success) return std::unexpected(success.error());
+  req.success_id = *success;
+  auto error = callback_header(in.headers, kErrorIdHeader);
+  if (!error) return std::unexpected(error.error());
+  req.error_id = *error;
+
+  if (content_type == kOctets) {
+    req.payload = std::move(in.body);
+  } else if (content_type == kJson) {
+    if (in.body.empty()) {
+      req.payload = json::Document::empty_object();
+    } else {
+      auto doc = json::Document::parse(std::move(in.body));
+      if (!doc) return std::unexpected(doc.error());
+      req.payload = std::move(*doc);
+    }
+  } else {
+    return fail("content type " + content_type + " is not implemented");
+  }
+
+  req.headers = std::move(in.headers);
+  return req;
+}
+
+}  // namespace vorlix::bridge
