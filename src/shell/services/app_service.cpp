@@ -1,0 +1,162 @@
+#include "shell/services/app_service.hpp"
+
+#include <charconv>
+
+#include "shell/services/image_resource.hpp"
+#include "shell/services/service_reply.hpp"
+
+namespace vorlix::shell {
+namespace {
+
+constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
+
+// A channel argument: "__CHANNEL__:" followed by a decimal u32.
+Result<std::uint32_t> channel_id(const bridge::Args& args, std::string_view key) {
+  auto value = args.value(key);
+  if (!value) return std::unexpected(value.error());
+  if (!value->is_string()) {
+    return std::unexpected(args.error(key, "invalid channel value `" + value->to_json() +
+                                               "`, expected a string in the `" +
+                                               std::string(kChannelPrefix) + "ID` format"));
+  }
+  const std::string_view text = value->get_string();
+  if (!text.starts_with(kChannelPrefix))
+    return std::unexpected(args.error(key, "invalid channel string"));
+  const std::string_view digits = text.substr(kChannelPrefix.size());
+  std::uint32_t id = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+    return std::unexpected(args.error(key, "invalid channel ID"));
+  }
+  return id;
+}
+
+Result<nlohmann::json> not_available(std::string_view what) {
+  return fail(std::string(what) + " is not available on this platform");
+}
+
+Result<nlohmann::json> run_hook(const std::function<Result<void>()>& hook, std::string_view what) {
+  if (!hook) return not_available(what);
+  auto done = hook();
+  if (!done) return std::unexpected(done.error());
+  return nullptr;
+}
+
+}  // namespace
+
+AppInfo app_info_from(const ConfigRecord& record) {
+  AppInfo info;
+  info.name = record.package.name;
+  info.version = to_string(record.package.version);
+  info.identifier = record.settings.identifier;
+  info.default_window_icon = record.default_window_icon;
+  return info;
+}
+
+AppService::AppService(AppInfo info, std::shared_ptr<ResourceTables> tables, AppHooks hooks)
+    : info_(std::move(info)), tables_(std::move(tables)), hooks_(std::move(hooks)) {}
+
+std::vector<std::uint32_t> AppService::listeners(const std::string& event) const {
+  std::lock_guard lock(mutex_);
+  auto it = listeners_.find(event);
+  if (it == listeners_.end()) return {};
+  return {it->second.begin(), it->second.end()};
+}
+
+bool AppService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
+  const std::string& command = request.command;
+  const bridge::Args args(request);
+  Result<nlohmann::json> result;
+  if (command == "name") {
+    result = info_.name;
+  } else if (command == "version") {
+    result = info_.version;
+  } else if (command == "identifier") {
+    result = info_.identifier;
+  } else if (command == "vorlix_version") {
+    result = info_.shell_version;
+  } else if (command == "bundle_type") {
+    result = nullptr;  // this build does not record how it was packaged
+  } else if (command == "supports_multiple_windows") {
+    result = true;
+  } else if (command == "register_listener") {
+    auto event = args.string("event");
+    auto handler = event ? channel_id(args, "handler") : Result<std::uint32_t>(0);
+    if (!event) {
+      result = std::unexpected(event.error());
+    } else if (!handler) {
+      result = std::unexpected(handler.error());
+    } else {
+      std::lock_guard lock(mutex_);
+      listeners_[*event].insert(*handler);
+      result = nullptr;
+    }
+  } else if (command == "remove_listener") {
+    auto event = args.string("event");
+    auto channel = event ? args.u32("channelId") : Result<std::uint32_t>(0);
+    if (!event) {
+      result = std::unexpected(event.error());
+    } else if (!channel) {
+      result = std::unexpected(channel.error());
+    } else {
+      // Removing a listener that is not registered is not an error, as for
+      // page events.
+      std::lock_guard lock(mutex_);
+      if (auto it = listeners_.find(*event); it != listeners_.end()) {
+        it->second.erase(*channel);
+        if (it->second.empty()) listeners_.erase(it);
+      }
+      result = nullptr;
+    }
+  } else if (command == "default_window_icon") {
+    if (!info_.default_window_icon) {
+      result = nullptr;
+    } else {
+      const RgbaImage& icon = *info_.default_window_icon;
+      auto image = ImageResource::create(
+          std::string(reinterpret_cast<const char*>(icon.rgba.data()), icon.rgba.size()),
+          icon.width, icon.height);
+      if (!image) {
+        result = std::unexpected(image.error());
+      } else {
+        result = tables_->add_to_app(std::move(*image));
+      }
+    }
+  } else if (command == "app_hide") {
+    result = run_hook(hooks_.hide, "hiding the application");
+  } else if (command == "app_show") {
+    result = run_hook(hooks_.show, "showing the application");
+  } else if (command == "set_app_theme") {
+    auto theme = args.optional_string("theme");
+    if (!theme) {
+      result = std::unexpected(theme.error());
+    } else if (*theme && **theme != "light" && **theme != "dark") {
+      result = std::unexpected(
+          args.error("theme", "unknown variant `" + **theme + "`, expected `light` or `dark`"));
+    } else if (!hooks_.set_theme) {
+      result = not_available("setting the application theme");
+    } else {
+      std::optional<platform::Theme> wanted;
+      if (*theme) wanted = **theme == "dark" ? platform::Theme::dark : platform::Theme::light;
+      auto done = hooks_.set_theme(wanted);
+      result = done ? Result<nlohmann::json>(nullptr) : std::unexpected(done.error());
+    }
+  } else if (command == "set_dock_visibility") {
+    auto visible = args.boolean("visible");
+    result = visible ? not_available("the dock") : std::unexpected(visible.error());
+  } else if (command == "fetch_data_store_identifiers") {
+    // Web data lives in the engine's default store only; there are no
+    // separate stores with identifiers.
+    result = nlohmann::json::array();
+  } else if (command == "remove_data_store") {
+    auto uuid = args.value("uuid");
+    result = uuid ? fail("no data store with this identifier: " + uuid->to_json())
+                  : std::unexpected(uuid.error());
+  } else {
+    return false;
+  }
+  send_result(reply, result);
+  return true;
+}
+
+}  // namespace vorlix::shell
