@@ -1,0 +1,75 @@
+#pragma once
+// The bridge as the shell sees it: page scripts for a web view, and the two
+// transport entry points. Platform-neutral; the backend converts its scheme
+// requests and script messages to and from these values. Main thread only,
+// except that replies may come from any thread (they are posted back).
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "acl/scope_store.hpp"
+#include "bridge/dispatch.hpp"
+#include "bridge/runtime.hpp"
+#include "bridge/scheme_transport.hpp"
+#include "bridge/service_registry.hpp"
+
+namespace vorlix::acl {
+class Authority;
+}
+
+namespace vorlix::bridge {
+
+// The access check between key check and dispatch: the matched grant entries,
+// or the denial text that becomes the error reply.
+using AccessCheck = std::function<std::expected<acl::AccessResult, std::string>(
+    std::string_view key, std::string_view window_label, std::string_view webview_label,
+    const Url& source)>;
+
+// acl::Authority::check, for the shell. The authority must outlive the check.
+AccessCheck authority_check(const acl::Authority& authority);
+
+// The label of the window holding the web view `webview_label`, or nothing
+// when that web view no longer exists.
+using WebviewLookup = std::function<std::optional<std::string>(std::string_view webview_label)>;
+
+struct BridgeSetup {
+  std::string invoke_key;
+  ServiceRegistry* registry = nullptr;
+  AccessCheck access;
+  CommandHandler app_handler;  // the application's command handler
+  MainThread* main_thread = nullptr;
+  WebviewLookup webview_window;
+  bool freeze_prototype = false;
+};
+
+class Bridge {
+ public:
+  explicit Bridge(BridgeSetup setup);
+
+  // The scripts to inject, in order, for a web view with these labels.
+  std::vector<std::string> page_scripts(std::string_view window_label,
+                                        std::string_view webview_label) const;
+
+  // Finishes the request through `respond` exactly once, except for a wrong
+  // key, which is never answered. `respond` runs on the main thread, perhaps
+  // after the web view is gone.
+  using Respond = std::function<void(SchemeResponse)>;
+  void handle_scheme_request(SchemeRequest request, std::string_view webview_label,
+                             Respond respond);
+
+  // `eval_script` evaluates a script in the posting web view's main frame; it
+  // runs on the main thread and must tolerate a web view that has gone.
+  using EvalScript = std::function<void(std::string)>;
+  void handle_script_message(std::string_view text, std::string_view page_url,
+                             std::string_view webview_label, EvalScript eval_script);
+
+ private:
+  void submit(CommandRequest request, ReplyChannel reply);
+
+  BridgeSetup setup_;
+};
+
+}  // namespace vorlix::bridge

@@ -1,0 +1,138 @@
+// The transport: sends each message to the native side, over the "ipc" scheme
+// while that works and over the script-message handler after the first
+// failure (for the rest of this page load).
+//
+// The invocation key proves that a request comes from a page that received
+// these scripts, so no page script may observe it. The native side writes it
+// in below as the argument of a function that nothing keeps, so it is in no
+// function text the page can reach. Everything the transport calls later is
+// taken now, before any page script runs, and the key only ever travels in
+// objects without a prototype or in text assembled here; a page that patches
+// fetch, Headers, JSON.stringify or Object.prototype sees none of it.
+//
+// channelFetchKey names the command that fetches large channel messages; the
+// channel scripts call it through invoke like any other command, so it needs
+// no special route here and is only kept alongside the key.
+(function (invokeKey, channelFetchKey) {
+  const bridge = window.__VORLIX_BRIDGE__;
+  const fetchRef = window.fetch.bind(window);
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+  const postRef = handler ? handler.postMessage.bind(handler) : null;
+  const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
+  const stringify = JSON.stringify;
+  const headersGet = uncurry(Headers.prototype.get);
+  const responseHeaders = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, 'headers').get);
+  const responseJson = uncurry(Response.prototype.json);
+  const responseText = uncurry(Response.prototype.text);
+  const responseBytes = uncurry(Response.prototype.arrayBuffer);
+  const toLowerCase = uncurry(String.prototype.toLowerCase);
+  const indexOf = uncurry(String.prototype.indexOf);
+  const slice = uncurry(String.prototype.slice);
+  const objectKeys = Object.keys;
+  const isArray = Array.isArray;
+  const isView = ArrayBuffer.isView;
+  const arrayFrom = Array.from;
+  const fromEntries = Object.fromEntries;
+  const defineProperty = Object.defineProperty;
+  const MapType = Map;
+  const Uint8ArrayType = Uint8Array;
+  const ArrayBufferType = ArrayBuffer;
+  const encodeComponent = encodeURIComponent;
+  const warn = console.warn.bind(console);
+
+  const SERIALIZE = '__VORLIX_SERIALIZE__';
+  const OWN_HEADERS = ['content-type', 'vorlix-success-id', 'vorlix-error-id', 'vorlix-key'];
+  let schemeFailed = false;
+
+  function replacer(_key, value) {
+    if (value instanceof MapType) return fromEntries(value);
+    if (value instanceof Uint8ArrayType) return arrayFrom(value);
+    if (value instanceof ArrayBufferType) return arrayFrom(new Uint8ArrayType(value));
+    if (value !== null && typeof value === 'object' && SERIALIZE in value) return value[SERIALIZE]();
+    return value;
+  }
+
+  function encode(payload) {
+    if (payload instanceof ArrayBufferType || isView(payload) || isArray(payload)) {
+      return { body: payload, contentType: 'application/octet-stream' };
+    }
+    return { body: stringify(payload, replacer), contentType: 'application/json' };
+  }
+
+  function failCall(message, error) {
+    bridge.runCallback(message.error, '' + error);
+  }
+
+  async function sendScheme(message) {
+    let encoded;
+    try {
+      encoded = encode(message.payload);
+    } catch (e) {
+      failCall(message, e);
+      return;
+    }
+    const headers = { __proto__: null };
+    const given = message.options && message.options.headers;
+    if (given) {
+      const names = objectKeys(given);
+      for (let i = 0; i < names.length; i++) {
+        if (OWN_HEADERS.indexOf(toLowerCase(names[i])) === -1) headers[names[i]] = given[names[i]];
+      }
+    }
+    headers['Content-Type'] = encoded.contentType;
+    headers['Vorlix-Success-Id'] = '' + message.callback;
+    headers['Vorlix-Error-Id'] = '' + message.error;
+    headers['Vorlix-Key'] = invokeKey;
+    const init = { __proto__: null, method: 'POST', body: encoded.body, headers };
+
+    let id;
+    let data;
+    try {
+      const response = await fetchRef('ipc://localhost/' + encodeComponent(message.cmd), init);
+      const responseHeaderList = responseHeaders(response);
+      id = headersGet(responseHeaderList, 'Vorlix-Status') === 'ok' ? message.callback : message.error;
+      const contentType = headersGet(responseHeaderList, 'Content-Type') || '';
+      const comma = indexOf(contentType, ',');
+      const type = comma === -1 ? contentType : slice(contentType, 0, comma);
+      if (type === 'application/json') data = await responseJson(response);
+      else if (type === 'text/plain') data = await responseText(response);
+      else data = await responseBytes(response);
+    } catch (e) {
+      warn('[vorlix] the ipc scheme failed, using the message handler from now on:', e);
+      schemeFailed = true;
+      sendMessage(message);
+      return;
+    }
+    bridge.runCallback(id, data);
+  }
+
+  function sendMessage(message) {
+    let text;
+    try {
+      const options = { ...message.options, customProtocolIpcBlocked: schemeFailed };
+      const payload = stringify(message.payload, replacer);
+      text =
+        '{"cmd":' + stringify(message.cmd) +
+        ',"callback":' + stringify(message.callback) +
+        ',"error":' + stringify(message.error) +
+        ',"options":' + stringify(options, replacer) +
+        (payload === undefined ? '' : ',"payload":' + payload) +
+        ',"__VORLIX_KEY__":' + stringify(invokeKey) +
+        '}';
+    } catch (e) {
+      failCall(message, e);
+      return;
+    }
+    postRef(text);
+  }
+
+  defineProperty(bridge, 'postMessage', {
+    value: function postMessage(message) {
+      if (schemeFailed) sendMessage(message);
+      else sendScheme(message);
+    },
+    writable: false,
+    enumerable: true,
+    configurable: false,
+  });
+})("@@INVOKE_KEY@@", "@@CHANNEL_FETCH_KEY@@");

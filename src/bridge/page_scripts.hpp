@@ -1,0 +1,34 @@
+#pragma once
+// The scripts injected at document start into the top frame of every page,
+// in the order the page relies on.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix::bridge {
+
+inline constexpr std::string_view kChannelFetchKey = "plugin:__vorlix_channel__|fetch";
+
+// The transport with the invocation key written into it (never into the text
+// of a function the page can reach).
+std::string transport_script(std::string_view invoke_key);
+// Labels written in as JSON strings.
+std::string metadata_script(std::string_view window_label, std::string_view webview_label);
+// Prototype freeze (optional), pattern, dispatcher, core, event entry point.
+std::string bundle_script(bool freeze_prototype);
+// "(function () { " + script + "\n })();"
+std::string wrap_service_script(std::string_view script);
+
+struct PageScriptSet {
+  std::string_view invoke_key;
+  std::string_view window_label;
+  std::string_view webview_label;
+  bool freeze_prototype = false;
+  std::vector<std::string> service_scripts;  // unwrapped, registry order
+};
+
+// Message object, flag, transport, metadata, bundle, then each service script
+// wrapped.
+std::vector<std::string> page_scripts(const PageScriptSet& set);
+
+}  // namespace vorlix::bridge
