@@ -39,6 +39,7 @@ function(vorlix_embed_scripts module files out_var)
     OUTPUT ${hdr} ${cpp}
     COMMAND ${CMAKE_COMMAND} -DMODULE=${module} "-DFILES=${files}" -DHDR=${hdr} -DCPP=${cpp}
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_scripts.cmake
+    VERBATIM
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed_scripts.cmake
     COMMENT "Embedding ${module} page scripts")
   set(${out_var} ${cpp} PARENT_SCOPE)
