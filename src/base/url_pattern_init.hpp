@@ -9,8 +9,17 @@
 namespace vorlix {
 
 struct UrlPatternInit {
-  std::optional<std::string> protocol, username, password, hostname, port, pathname, search, hash,
-      base_url;
+  // Default initialisers let callers name only the components they set
+  // ({.pathname = "/x"}) without a missing-initialiser warning.
+  std::optional<std::string> protocol{};
+  std::optional<std::string> username{};
+  std::optional<std::string> password{};
+  std::optional<std::string> hostname{};
+  std::optional<std::string> port{};
+  std::optional<std::string> pathname{};
+  std::optional<std::string> search{};
+  std::optional<std::string> hash{};
+  std::optional<std::string> base_url{};
 };
 
 namespace url_pattern {
