@@ -141,7 +141,9 @@ std::string percent_decode(std::string_view input) {
 }
 
 std::string percent_decode_utf8(std::string_view input) {
-  return to_valid_utf8(percent_decode(input));
+  std::string bytes = percent_decode(input);
+  if (is_valid_utf8(bytes)) return bytes;
+  return to_valid_utf8(bytes);
 }
 
 bool is_valid_utf8(std::string_view bytes) {

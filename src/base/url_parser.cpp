@@ -94,7 +94,14 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
     return p < size ? std::string_view(input).substr(static_cast<std::size_t>(p))
                     : std::string_view();
   };
-  auto special = [&]() { return is_special_scheme(url.scheme_); };
+  // Whether url's scheme is special, kept in step with every scheme change:
+  // the states ask it for nearly every code point.
+  bool url_special = is_special_scheme(url.scheme_);
+  auto special = [&]() { return url_special; };
+  auto set_scheme = [&](std::string scheme) {
+    url.scheme_ = std::move(scheme);
+    url_special = is_special_scheme(url.scheme_);
+  };
   auto includes_credentials = [&]() { return !url.username_.empty() || !url.password_.empty(); };
 
   for (;;) {
@@ -122,7 +129,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
             if ((includes_credentials() || url.port_) && buffer == "file") return {};
             if (url.scheme_ == "file" && url.host_ && url.host_->empty()) return {};
           }
-          url.scheme_ = buffer;
+          set_scheme(buffer);
           if (state_override) {
             if (url.port_ && url.port_ == default_port(url.scheme_)) url.port_.reset();
             return {};
@@ -159,7 +166,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           return fail("a relative URL cannot be resolved against a URL with an opaque path");
         }
         if (base->opaque_path_ && c == '#') {
-          url.scheme_ = base->scheme_;
+          set_scheme(base->scheme_);
           url.opaque_path_ = true;
           url.path_ = base->path_;
           url.query_ = base->query_;
@@ -194,7 +201,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
         break;
 
       case UrlState::kRelative:
-        url.scheme_ = base->scheme_;
+        set_scheme(base->scheme_);
         if (c == '/' || (special() && c == '\\')) {
           state = UrlState::kRelativeSlash;
         } else {
@@ -340,7 +347,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
         break;
 
       case UrlState::kFile:
-        url.scheme_ = "file";
+        set_scheme("file");
         url.host_ = std::string();
         if (c == '/' || c == '\\') {
           state = UrlState::kFileSlash;
