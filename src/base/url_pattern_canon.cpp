@@ -1,7 +1,6 @@
 #include "base/url_pattern_canon.hpp"
 
 #include "base/url.hpp"
-#include "base/url_pattern_text.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

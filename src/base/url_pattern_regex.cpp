@@ -17,6 +17,8 @@ constexpr std::string_view kJsWord = "a-zA-Z0-9_";
 // JavaScript's "." without the "s" flag; ICU's also stops at U+0085 and more.
 constexpr std::string_view kJsDot = "[^\\n\\r\\x{2028}\\x{2029}]";
 
+constexpr int kMaxClassNesting = 32;
+
 bool is_hex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -199,7 +201,11 @@ struct Translator {
   }
 
   // At '['. Translates up to and including the matching ']'.
-  Result<std::string> character_class(bool nested) {
+  Result<std::string> character_class(int depth) {
+    // Nested classes recurse; a bound keeps a hostile pattern from
+    // exhausting the stack.
+    if (depth > kMaxClassNesting) return std::unexpected(syntax_error("classes nested too deeply"));
+    const bool nested = depth > 0;
     ++i;  // '['
     bool negated = false;
     if (i < s.size() && s[i] == '^') {
@@ -216,7 +222,7 @@ struct Translator {
         break;
       }
       if (c == '[') {
-        auto inner = character_class(true);
+        auto inner = character_class(depth + 1);
         if (!inner) return inner;
         items.push_back(ClassItem{*inner, true, false});
         continue;
@@ -277,7 +283,7 @@ struct Translator {
         if (!e) return e;
         out += *e;
       } else if (c == '[') {
-        auto cls = character_class(false);
+        auto cls = character_class(0);
         if (!cls) return cls;
         out += *cls;
       } else if (c == '.') {

@@ -55,5 +55,26 @@ TEST(HostilePattern, SameShapeStillMatchesWhenTheInputIsBenign) {
   EXPECT_EQ((*r)->pathname.groups.at(0).second, "aaab");
 }
 
+// Deep nesting in a pattern is refused or compiled, but never recursed into
+// until the stack runs out.
+TEST(HostilePattern, DeepNestingDoesNotCrash) {
+  const std::string classes =
+      "/(" + std::string(100000, '[') + "a" + std::string(100000, ']') + ")";
+  auto p = UrlPattern::create(UrlPatternInit{.pathname = classes});
+  ASSERT_FALSE(p);
+  EXPECT_NE(p.error().message.find("nested too deeply"), std::string::npos) << p.error().message;
+
+  std::string groups = "/(";
+  for (int i = 0; i < 20000; ++i) groups += "(?:";
+  groups += "a";
+  for (int i = 0; i < 20000; ++i) groups += ")";
+  groups += ")";
+  auto q = UrlPattern::create(UrlPatternInit{.pathname = groups});
+  if (q) {
+    auto r = q->test(std::string("https://example.com/a"));
+    EXPECT_TRUE(!r || *r);
+  }
+}
+
 }  // namespace
 }  // namespace vorlix
