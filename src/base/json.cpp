@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -119,10 +120,12 @@ class TreeBuilder {
   bool end_object() { return close(); }
   bool start_array(std::size_t) { return open(Kind::array); }
   bool end_array() { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception& e) {
     error = e.what();
+    error_offset = offset;
     return false;
   }
+  std::size_t error_offset = 0;
 
  private:
   bool put(TreeNode n) {
@@ -240,15 +243,28 @@ Kind kind_of(dom::element e) {
 }
 
 // nlohmann writes "[json.exception.parse_error.101] parse error at line 1,
-// column 2: <what>"; the page reads "<what> at line 1, column 2".
-std::string describe_reader_error(std::string_view what) {
+// column 2: <what>"; the page reads "<what> at line 1, column 2". Its other
+// faults (a number out of range) carry no position: it is counted from the
+// byte offset where the reader stopped.
+std::string describe_reader_error(std::string_view what, std::string_view text,
+                                  std::size_t offset) {
   constexpr std::string_view at = " at line ";
   auto pos = what.find(at);
   auto colon = pos == std::string_view::npos ? pos : what.find(": ", pos);
-  if (colon == std::string_view::npos) return std::string(what);
-  std::string out(what.substr(colon + 2));
-  out += what.substr(pos, colon - pos);
-  return out;
+  if (colon != std::string_view::npos) {
+    std::string out(what.substr(colon + 2));
+    out += what.substr(pos, colon - pos);
+    return out;
+  }
+  if (auto bracket = what.find("] "); what.starts_with("[json.exception") && bracket != what.npos)
+    what.remove_prefix(bracket + 2);
+  offset = std::min(offset, text.size());
+  std::string_view before = text.substr(0, offset);
+  std::size_t line = 1 + static_cast<std::size_t>(std::ranges::count(before, '\n'));
+  auto last_newline = before.rfind('\n');
+  std::size_t column = last_newline == before.npos ? offset : offset - last_newline - 1;
+  return std::string(what) + " at line " + std::to_string(line) + ", column " +
+         std::to_string(column);
 }
 
 // Where the first container opens beyond kMaxDepth, as " at line L, column C".
@@ -351,7 +367,9 @@ std::vector<Value> Value::elements() const {
   }
   auto e = ValueAccess::element(*this);
   if (e.type() != dom::element_type::ARRAY) return out;
-  for (dom::element x : e.get_array().value_unsafe()) out.push_back(ValueAccess::from(x));
+  // Named locals: value_unsafe() returns a reference into a temporary.
+  dom::array array = e.get_array().value_unsafe();
+  for (dom::element x : array) out.push_back(ValueAccess::from(x));
   return out;
 }
 
@@ -364,8 +382,8 @@ std::vector<Member> Value::members() const {
   }
   auto e = ValueAccess::element(*this);
   if (e.type() != dom::element_type::OBJECT) return out;
-  for (dom::key_value_pair kv : e.get_object().value_unsafe())
-    out.push_back({kv.key, ValueAccess::from(kv.value)});
+  dom::object object = e.get_object().value_unsafe();
+  for (dom::key_value_pair kv : object) out.push_back({kv.key, ValueAccess::from(kv.value)});
   return out;
 }
 
@@ -387,7 +405,8 @@ std::optional<Value> Value::find(std::string_view key) const {
   auto e = ValueAccess::element(*this);
   if (e.type() != dom::element_type::OBJECT) return std::nullopt;
   // at_key() compares raw keys; a linear walk keeps "first member wins".
-  for (dom::key_value_pair kv : e.get_object().value_unsafe())
+  dom::object object = e.get_object().value_unsafe();
+  for (dom::key_value_pair kv : object)
     if (kv.key == key) return ValueAccess::from(kv.value);
   return std::nullopt;
 }
@@ -449,7 +468,7 @@ Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool 
     return Document(std::move(impl));
   }
   if (builder.error.starts_with("nesting")) return fail(builder.error + too_deep_position(text));
-  return fail(describe_reader_error(builder.error));
+  return fail(describe_reader_error(builder.error, text, builder.error_offset));
 }
 
 Result<Document> Document::parse(std::string_view text) {

@@ -1,0 +1,63 @@
+#include "base/json_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace vorlix::json {
+namespace {
+
+TEST(JsonWriter, EscapesWhatJsonRequires) {
+  EXPECT_EQ(quote(""), R"("")");
+  EXPECT_EQ(quote("a\"b\\c"), R"("a\"b\\c")");
+  EXPECT_EQ(quote("\n\r\t\b\f"), R"("\n\r\t\b\f")");
+  EXPECT_EQ(quote(std::string_view("\x00\x01\x1f", 3)), R"("\u0000\u0001\u001f")");
+  EXPECT_EQ(quote("/'<>\x7f"), "\"/'<>\x7f\"");
+  EXPECT_EQ(quote("Grüße, 世界 🎉"), "\"Grüße, 世界 🎉\"");
+}
+
+TEST(JsonWriter, ReplacesIllFormedUtf8SoTheOutputStaysValid) {
+  EXPECT_EQ(quote("a\xff"
+                  "b"),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
+  EXPECT_EQ(quote("\xed\xa0\x80"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");  // a surrogate
+  EXPECT_EQ(quote("\xc3"), "\"\xEF\xBF\xBD\"");                                  // cut short
+  EXPECT_EQ(quote("\"\xff\n"), "\"\\\"\xEF\xBF\xBD\\n\"");
+  EXPECT_TRUE(is_valid(quote("x\xff\xfe\"y")));
+}
+
+// The word-at-a-time scan must find an escape at every offset of a word,
+// also right at the end of the text.
+TEST(JsonWriter, MatchesAReferenceWriterOnRandomTexts) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "abc \"\\\n\x01\x1f\x7f";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    std::size_t n = rng() % 40;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t pick = rng() % (alphabet.size() + 2);
+      if (pick < alphabet.size())
+        text += alphabet[pick];
+      else if (pick == alphabet.size())
+        text += "é";
+      else
+        text += "€";
+    }
+    EXPECT_EQ(nlohmann::json::parse(quote(text)).get<std::string>(), text);
+    EXPECT_EQ(quote(text), nlohmann::json(text).dump()) << text;
+  }
+}
+
+TEST(JsonWriter, IsValidChecksWholeTexts) {
+  EXPECT_TRUE(is_valid(R"({"a":[1,2,{"b":null}]})"));
+  EXPECT_TRUE(is_valid("123456789012345678901234567890"));
+  EXPECT_FALSE(is_valid("{"));
+  EXPECT_FALSE(is_valid("[1] 2"));
+  EXPECT_FALSE(is_valid(""));
+}
+
+}  // namespace
+}  // namespace vorlix::json
