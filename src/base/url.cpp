@@ -138,6 +138,40 @@ std::string Url::hash() const {
   return "#" + *fragment_;
 }
 
+Result<void> Url::parse_with_state_override(std::string_view input, StateOverride state) {
+  UrlState start = UrlState::kSchemeStart;
+  switch (state) {
+    case StateOverride::kSchemeStart:
+      start = UrlState::kSchemeStart;
+      break;
+    case StateOverride::kHost:
+    case StateOverride::kHostname:
+    case StateOverride::kPathStart:
+      if (opaque_path_) return fail("the URL has an opaque path");
+      start = state == StateOverride::kHost       ? UrlState::kHost
+              : state == StateOverride::kHostname ? UrlState::kHostname
+                                                  : UrlState::kPathStart;
+      break;
+    case StateOverride::kPort:
+      // A port next to an empty host or on a file URL would not read back;
+      // a URL without a host (a new record) keeps it out of its href.
+      if (host_ && cannot_have_credentials_or_port()) return fail("this URL cannot have a port");
+      start = UrlState::kPort;
+      break;
+    case StateOverride::kOpaquePath:
+      if (!opaque_path_) return fail("the URL does not have an opaque path");
+      start = UrlState::kOpaquePath;
+      break;
+    case StateOverride::kQuery:
+      start = UrlState::kQuery;
+      break;
+    case StateOverride::kFragment:
+      start = UrlState::kFragment;
+      break;
+  }
+  return UrlParser::run(input, nullptr, *this, start);
+}
+
 void Url::set_href(std::string_view value) {
   auto parsed = Url::parse(value);
   if (parsed) *this = std::move(*parsed);

@@ -54,6 +54,27 @@ class Url {
   void set_search(std::string_view);
   void set_hash(std::string_view);
 
+  // The basic URL parser run on this URL with a state override, as the URL
+  // Pattern canonicalisers use it. Unlike the setters, the input is taken as
+  // it is (no ":" appended, no leading "?" or "#" removed, an empty port not
+  // special) and a refused value is reported. States that would break the
+  // URL's shape are refused too: host, hostname and path states on a URL with
+  // an opaque path, the opaque path state on a URL without one, the port
+  // state on a URL with an empty host or the file scheme. A
+  // default-constructed Url is the standard's "new URL record" (empty scheme,
+  // no host, empty path) that those canonicalisers start from.
+  enum class StateOverride {
+    kSchemeStart,
+    kHost,
+    kHostname,
+    kPort,
+    kPathStart,
+    kOpaquePath,
+    kQuery,
+    kFragment
+  };
+  Result<void> parse_with_state_override(std::string_view input, StateOverride state);
+
   bool operator==(const Url& o) const { return href() == o.href(); }
 
  private:
@@ -75,8 +96,12 @@ class Url {
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 bool is_special_scheme(std::string_view scheme);
 
-// Host parsing pieces the URL Pattern canonicalisers reuse.
-// domain to ASCII (UTS #46 through ICU, with the URL Standard's flags).
+// The URL Standard's "domain to ASCII": UTS #46 ToASCII through ICU with the
+// standard's flags, then the empty-host and forbidden-code-point checks. Not
+// strict: an all-ASCII domain is only lower-cased (its "xn--" labels are kept
+// as written), as the standard now says. be_strict adds the STD3 rules and
+// DNS length limits. Characters that newer Unicode tables map differently
+// from the linked ICU are mapped the newer way (see url_idna.cpp).
 Result<std::string> domain_to_ascii(std::string_view domain, bool be_strict = false);
 
 }  // namespace vorlix

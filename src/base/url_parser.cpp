@@ -467,6 +467,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
       }
 
       case UrlState::kOpaquePath:
+        if (url.path_.empty()) url.path_.emplace_back();
         if (c == '?') {
           url.query_ = std::string();
           state = UrlState::kQuery;

@@ -181,6 +181,14 @@ TEST(UrlRobustness, GeneratedInputs) {
     }
     check_url(url, "setter " + std::to_string(i % 10) + " with \"" + value + "\"");
     if (HasFatalFailure()) return;
+    // The raw state-override parser, on a URL of each kind and on a new record.
+    Url raw = i % 5 == 0 ? Url{} : bases[static_cast<std::size_t>(i / 2) % bases.size()];
+    const auto state = static_cast<Url::StateOverride>(i % 8);
+    (void)raw.parse_with_state_override(value, state);
+    if (i % 5 != 0) {
+      check_url(raw, "state override " + std::to_string(i % 8) + " with \"" + value + "\"");
+      if (HasFatalFailure()) return;
+    }
   }
   // The generator must reach the parser's success paths, not only failures.
   EXPECT_GT(parsed, 10000);

@@ -197,5 +197,50 @@ TEST(UrlSetters, Table) {
   }
 }
 
+// The raw state-override parser reports refusals, which the setters swallow.
+TEST(UrlStateOverride, ReportsRefusedValues) {
+  using S = Url::StateOverride;
+  struct Row {
+    const char* href;  // nullptr: a new URL record
+    S state;
+    const char* input;
+    bool accepted;
+    const char* expected_href;
+  };
+  const Row rows[] = {
+      {"https://x/", S::kSchemeStart, "http:", true, "http://x/"},
+      {"https://x/", S::kSchemeStart, "1x:", false, "https://x/"},
+      {"https://x/", S::kHostname, "EXAMPLE.com", true, "https://example.com/"},
+      {"https://x/", S::kHostname, "example.com:8080", false, "https://x/"},
+      {"https://x/", S::kHostname, "exa mple", false, "https://x/"},
+      {"https://x/", S::kHost, "example.com:8080", true, "https://example.com:8080/"},
+      {"https://x/", S::kPort, "8080stuff", true, "https://x:8080/"},
+      {"https://x/", S::kPort, "stuff", false, "https://x/"},
+      {"https://x/", S::kPort, "65536", false, "https://x/"},
+      {"https://x/", S::kQuery, "a b'", true, "https://x/?a%20b%27"},
+      {"https://x/", S::kFragment, "a b", true, "https://x/#a%20b"},
+      {"https://x/", S::kOpaquePath, "y", false, "https://x/"},
+      {"a:", S::kOpaquePath, "x y?z", true, "a:x y?z"},
+      {"a:b", S::kHostname, "h", false, "a:b"},
+      {"a:b", S::kPathStart, "/p", false, "a:b"},
+      {nullptr, S::kHostname, "EXAMPLE.com", true, "://EXAMPLE.com"},
+      {nullptr, S::kPathStart, "/a/../b", true, ":/b"},
+      {nullptr, S::kPort, "8080", true, ":"},
+  };
+  for (const Row& row : rows) {
+    Url url;
+    if (row.href != nullptr) url = *Url::parse(row.href);
+    const auto result = url.parse_with_state_override(row.input, row.state);
+    EXPECT_EQ(result.has_value(), row.accepted) << row.input;
+    if (!result) {
+      EXPECT_FALSE(result.error().message.empty()) << row.input;
+    }
+    EXPECT_EQ(url.href(), row.expected_href) << row.input;
+  }
+  Url record;
+  ASSERT_TRUE(record.parse_with_state_override("8080", Url::StateOverride::kPort));
+  EXPECT_EQ(record.port(), "8080");
+}
+
 }  // namespace
 }  // namespace vorlix
