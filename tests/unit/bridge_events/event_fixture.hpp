@@ -1,0 +1,107 @@
+#pragma once
+// An event service wired to a recording script evaluator and a worker pool
+// that runs its tasks only when the test says so.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acl/scope_store.hpp"
+#include "base/json.hpp"
+#include "bridge/event_service.hpp"
+
+namespace vorlix::bridge::testing {
+
+struct Evaluation {
+  std::string webview;
+  std::string script;
+  bool operator==(const Evaluation&) const = default;
+};
+
+class SameThread final : public MainThread {
+ public:
+  bool is_current() const override { return true; }
+  void post(std::function<void()> task) override { task(); }
+};
+
+class QueuedRuntime final : public Runtime {
+ public:
+  void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+  void run_all() {
+    while (!tasks.empty()) {
+      auto task = std::move(tasks.front());
+      tasks.erase(tasks.begin());
+      task();
+    }
+  }
+  std::vector<std::function<void()>> tasks;
+};
+
+class RecordingScripts final : public ScriptEvaluator {
+ public:
+  void evaluate(const std::string& webview_label, std::string script) override {
+    evaluations.push_back({webview_label, std::move(script)});
+  }
+  std::vector<Evaluation> evaluations;
+};
+
+class EventServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(service.setup(ServiceContext{main_thread, runtime, scripts, scopes}));
+  }
+
+  // Calls plugin:event|<command> from `webview` with a JSON payload and runs
+  // the worker task; the reply the page would receive.
+  Reply call(std::string_view webview, std::string_view command, std::string_view payload) {
+    auto document = json::Document::parse(payload);
+    EXPECT_TRUE(document) << payload;
+    if (!document) return Reply::error_message("test payload is not JSON");
+    CommandRequest request;
+    request.key = "plugin:event|" + std::string(command);
+    request.command = std::string(command);
+    request.webview_label = std::string(webview);
+    request.window_label = std::string(webview);
+    request.payload = std::move(*document);
+    std::optional<Reply> reply;
+    ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);
+    EXPECT_TRUE(service.handle(request, channel)) << command;
+    EXPECT_FALSE(reply) << "replied before the worker ran";
+    runtime.run_all();
+    EXPECT_TRUE(reply) << "no reply";
+    return reply.value_or(Reply::error_message("no reply"));
+  }
+
+  // listen and return the new identifier.
+  std::uint32_t listen(std::string_view webview, std::string_view event, std::string_view target,
+                       std::uint32_t handler = 7) {
+    const std::string payload = "{\"event\":" + quoted(event) +
+                                ",\"target\":" + std::string(target) +
+                                ",\"handler\":" + std::to_string(handler) + "}";
+    const Reply reply = call(webview, "listen", payload);
+    EXPECT_EQ(reply.kind, Reply::Kind::ok_json) << reply.body;
+    return static_cast<std::uint32_t>(std::stoul(reply.body));
+  }
+
+  static std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  }
+
+  std::vector<Evaluation> take_evaluations() { return std::exchange(scripts.evaluations, {}); }
+
+  SameThread main_thread;
+  QueuedRuntime runtime;
+  RecordingScripts scripts;
+  acl::ScopeStore scopes;
+  EventService service;
+};
+
+}  // namespace vorlix::bridge::testing

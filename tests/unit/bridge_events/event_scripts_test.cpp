@@ -1,0 +1,44 @@
+#include "bridge/event_scripts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlix::bridge {
+namespace {
+
+TEST(DeliveryScript, ExactText) {
+  const std::vector<std::uint32_t> ids = {3, 5};
+  EXPECT_EQ(delivery_script("vorlix://resize", R"({"width":1280,"height":800})", ids),
+            "(function () { const fn = window['__internal_unstable_listeners_function_id__']; "
+            "fn && fn({event: 'vorlix://resize', payload: {\"width\":1280,\"height\":800}}, [3,5]) "
+            "})()");
+  EXPECT_EQ(delivery_script("", "null", std::vector<std::uint32_t>{0}),
+            "(function () { const fn = window['__internal_unstable_listeners_function_id__']; "
+            "fn && fn({event: '', payload: null}, [0]) })()");
+}
+
+TEST(ListenScript, ExactText) {
+  EXPECT_EQ(
+      listen_script("vorlix://close-requested", 42, EventTarget::window("main"), 3000000000u),
+      "(function () {\n"
+      "  if (window['__internal_unstable_listeners_object_id__'] === undefined) {\n"
+      "    Object.defineProperty(window, '__internal_unstable_listeners_object_id__', "
+      "{ value: Object.create(null) });\n"
+      "  }\n"
+      "  if (window['__internal_unstable_listeners_object_id__']['vorlix://close-requested'] "
+      "=== undefined) {\n"
+      "    window['__internal_unstable_listeners_object_id__']['vorlix://close-requested'] = "
+      "Object.create(null);\n"
+      "  }\n"
+      "  Object.defineProperty(window['__internal_unstable_listeners_object_id__']"
+      "['vorlix://close-requested'], '42', {\n"
+      "    value: { target: {\"kind\":\"Window\",\"label\":\"main\"}, handlerId: 3000000000 },\n"
+      "    writable: false, enumerable: false, configurable: true\n"
+      "  });\n"
+      "})()");
+}
+
+}  // namespace
+}  // namespace vorlix::bridge
