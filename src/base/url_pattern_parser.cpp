@@ -237,7 +237,10 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
       if (part.modifier == Modifier::kNone) {
         result += escape_pattern_string(part.value);
       } else {
-        result += "{" + escape_pattern_string(part.value) + "}";
+        // Appended piecewise: "{" + temporary trips GCC 12's -Wrestrict at -O3.
+        result += '{';
+        result += escape_pattern_string(part.value);
+        result += '}';
         result += modifier_string(part.modifier);
       }
       continue;

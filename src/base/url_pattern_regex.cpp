@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 
 #include <cstring>
+#include <map>
 
 namespace vorlix::url_pattern {
 namespace {
@@ -35,6 +36,38 @@ Error syntax_error(std::string_view what) {
 struct Translator {
   std::string_view s;
   std::size_t i = 0;
+  // JavaScript group names may hold "_", "$" and non-ASCII letters, ICU's only
+  // ASCII letters and digits. The names never leave the expression, so each
+  // becomes "g<n>".
+  std::map<std::string, std::string> group_names;
+
+  Result<void> collect_group_names() {
+    int class_depth = 0;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      if (s[k] == '\\') {
+        ++k;
+      } else if (s[k] == '[') {
+        ++class_depth;
+      } else if (s[k] == ']' && class_depth > 0) {
+        --class_depth;
+      } else if (class_depth == 0 && s.substr(k).starts_with("(?<") && k + 3 < s.size() &&
+                 s[k + 3] != '=' && s[k + 3] != '!') {
+        const std::size_t close = s.find('>', k + 3);
+        if (close == std::string_view::npos || close == k + 3) {
+          return std::unexpected(syntax_error("invalid group name"));
+        }
+        const std::string name(s.substr(k + 3, close - k - 3));
+        if (name.find_first_of("()[]{}\\|/*+?.^$ ") != std::string::npos) {
+          return std::unexpected(syntax_error("invalid group name"));
+        }
+        const std::string icu_name = "g" + std::to_string(group_names.size() + 1);
+        if (!group_names.emplace(name, icu_name).second) {
+          return std::unexpected(syntax_error("duplicate group name \"" + name + "\""));
+        }
+      }
+    }
+    return {};
+  }
 
   // Escapes valid both inside and outside a class: the character escapes and
   // \u, \x, \c, \p. Returns false when `c` is none of them.
@@ -142,8 +175,14 @@ struct Translator {
     if (auto set = class_escape(c)) return *set;
     if (auto r = common_escape(c)) return *r;
     if (c == 'b' || c == 'B') {
+      // JavaScript's word boundary is about ASCII word characters; ICU's
+      // \b is about Unicode ones.
       ++i;
-      return std::string("\\") + c;
+      const std::string w = "[" + std::string(kJsWord) + "]";
+      if (c == 'b') {
+        return "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))";
+      }
+      return "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))";
     }
     if (c >= '1' && c <= '9') {
       std::string out = "\\";
@@ -155,9 +194,12 @@ struct Translator {
       if (i + 1 >= s.size() || s[i + 1] != '<' || close == std::string_view::npos) {
         return std::unexpected(syntax_error("invalid named reference"));
       }
-      std::string out = "\\" + std::string(s.substr(i, close + 1 - i));
+      const auto name = group_names.find(std::string(s.substr(i + 2, close - i - 2)));
+      if (name == group_names.end()) {
+        return std::unexpected(syntax_error("reference to an unknown group name"));
+      }
       i = close + 1;
-      return out;
+      return "\\k<" + name->second + ">";
     }
     if (is_syntax_char(c)) {
       ++i;
@@ -293,6 +335,15 @@ struct Translator {
         // ICU's "$" also matches before a final line terminator.
         out += "\\z";
         ++i;
+      } else if (c == '(' && s.substr(i).starts_with("(?<") && i + 3 < s.size() &&
+                 s[i + 3] != '=' && s[i + 3] != '!') {
+        const std::size_t close = s.find('>', i + 3);
+        const auto name = close == std::string_view::npos
+                              ? group_names.end()
+                              : group_names.find(std::string(s.substr(i + 3, close - i - 3)));
+        if (name == group_names.end()) return std::unexpected(syntax_error("invalid group name"));
+        out += "(?<" + name->second + ">";
+        i = close + 1;
       } else if (c == '(' && s.substr(i).starts_with("(?>")) {
         return std::unexpected(syntax_error("invalid group"));
       } else if ((c == '*' || c == '+' || c == '?' || c == '}') && i + 1 < s.size() &&
@@ -416,7 +467,9 @@ int count_capture_groups(std::string_view s) {
 }
 
 Result<std::string> translate_to_icu(std::string_view js_source) {
-  return Translator{js_source}.run();
+  Translator t{js_source, 0, {}};
+  if (auto r = t.collect_group_names(); !r) return std::unexpected(r.error());
+  return t.run();
 }
 
 Result<Regex> Regex::compile(std::string_view js_source, bool ignore_case) {

@@ -35,9 +35,11 @@ Result<std::string> translate_to_icu(std::string_view js_source);
 // Capturing groups that a JavaScript regular expression opens.
 int count_capture_groups(std::string_view js_source);
 
-// Work bounds. ICU counts time in steps of its matching engine (very roughly
-// a millisecond each on this machine class); a match that exceeds either
-// bound stops with an error instead of running on.
+// Work bounds. ICU counts time in steps of its matching engine; 200 steps
+// came to about 0.12 s of catastrophic backtracking on this machine class,
+// while ordinary URLs (even 10 KB paths) match in well under one step. The
+// stack bound limits the backtracking state held for one match. A match that
+// exceeds either stops with an error instead of running on.
 inline constexpr std::int32_t kMatchTimeLimitSteps = 200;
 inline constexpr std::int32_t kMatchStackLimitBytes = 1 << 20;
 

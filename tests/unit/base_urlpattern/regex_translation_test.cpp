@@ -46,11 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"^[\\D]$", "5", false},  // class escapes inside a class
                       Row{"^\\v$", "\x0B", true},  // ICU's \v is a class, JavaScript's a character
                       Row{"^\\v$", "\n", false},   //
-                      Row{"^(?:ab)+$", "abab", true}));
+                      Row{"^(?:ab)+$", "abab", true},
+                      Row{"^.\\bfoo$",
+                          "\xC3\xA9"
+                          "foo",
+                          true},                        // é is no word character: a boundary
+                      Row{"^.\\bfoo$", "afoo", false},  //
+                      Row{"^.\\Bfoo$",
+                          "\xC3\xA9"
+                          "foo",
+                          false},                                      //
+                      Row{"^(?<my_name>a)\\k<my_name>$", "aa", true},  // "_" in a group name
+                      Row{"^(?<my_name>a)\\k<my_name>$", "ab", false}));
 
 TEST(JsRegexSyntax, RejectsWhatJavaScriptRejects) {
-  for (const char* source :
-       {"\\a", "\\q", "a*+", "[(]", "[a|b]", "\\u{110000}", "(?>a)", "\\01", "[abc", "\\"}) {
+  for (const char* source : {"\\a", "\\q", "a*+", "[(]", "[a|b]", "\\u{110000}", "(?>a)", "\\01",
+                             "[abc", "\\", "\\k<nope>", "(?<a>x)(?<a>y)"}) {
     auto re = Regex::compile(source, false);
     ASSERT_FALSE(re) << source;
     EXPECT_NE(re.error().message.find("invalid regular expression"), std::string::npos)
