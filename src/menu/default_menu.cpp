@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/semver.hpp"
 #include "menu/menu_id.hpp"
 #include "menu/predefined_item.hpp"
 
@@ -53,6 +54,15 @@ Menu build_default_menu(const DefaultMenuInputs& inputs) {
   menu.submenus.push_back(std::move(window));
   menu.submenus.push_back(std::move(help));
   return menu;
+}
+
+Menu build_default_menu(const ConfigRecord& record, std::string_view running_app_name) {
+  const std::string version = to_string(record.package.version);
+  DefaultMenuInputs inputs;
+  inputs.product_name = record.package.name;
+  inputs.version = version;
+  inputs.running_app_name = running_app_name;
+  return build_default_menu(inputs);
 }
 
 }  // namespace vorlix::menu

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_record.hpp"
 #include "menu/menu_model.hpp"
 
 namespace vorlix::menu {
@@ -21,5 +22,10 @@ struct DefaultMenuInputs {
 // Application submenu, File, Edit, View, Window, Help, in that order. Building
 // the data cannot fail; only a backend creating its menu objects can.
 Menu build_default_menu(const DefaultMenuInputs& inputs);
+
+// The same from the configuration record: the product name and the version
+// of its package information. The record has no bundle copyright or
+// publisher, so the About information holds the name and the version only.
+Menu build_default_menu(const ConfigRecord& record, std::string_view running_app_name);
 
 }  // namespace vorlix::menu

@@ -160,6 +160,19 @@ TEST(DefaultMenu, CopyrightAndPublisherPassWhenSet) {
   EXPECT_EQ(menu.about.authors, std::vector<std::string>{"Someone"});
 }
 
+TEST(DefaultMenu, FromTheConfigurationRecord) {
+  ConfigRecord record;
+  record.package.name = "Vorlix";
+  record.package.version = SemVer{1, 0, 0, "", ""};
+  const Menu menu = build_default_menu(record, " Vorlix ");
+  EXPECT_EQ(menu.submenus[0].title, "Vorlix");
+  EXPECT_EQ(menu.submenus[0].items[7].label, "Quit Vorlix");
+  EXPECT_EQ(menu.about.name, "Vorlix");
+  EXPECT_EQ(menu.about.version, "1.0.0");
+  EXPECT_FALSE(menu.about.copyright);
+  EXPECT_TRUE(menu.about.authors.empty());
+}
+
 // The submenu title is the product name; only the three item labels follow
 // the running application's name.
 TEST(DefaultMenu, RunningNameOnlyChangesTheThreeLabels) {
