@@ -37,7 +37,7 @@ int count_capture_groups(std::string_view js_source);
 
 // Work bounds. ICU counts time in steps of its matching engine; 200 steps
 // came to about 0.12 s of catastrophic backtracking on this machine class,
-// while ordinary URLs (even 10 KB paths) match in well under one step. The
+// while ordinary URLs, even with 10 KB paths, match well within it. The
 // stack bound limits the backtracking state held for one match. A match that
 // exceeds either stops with an error instead of running on.
 inline constexpr std::int32_t kMatchTimeLimitSteps = 200;

@@ -24,7 +24,8 @@ constexpr std::array<const char*, 8> kComponents = {"protocol", "username", "pas
 // the file parses as UTF-8 JSON, and cases that contain it are skipped.
 constexpr std::string_view kSurrogateMark = "\xEF\xA3\xBF";
 
-std::string load_data_with_lone_surrogates_marked() {
+// Replaces every lone surrogate escape with `replacement` (a JSON escape).
+std::string load_data_replacing_lone_surrogates(std::string_view replacement) {
   std::ifstream in(std::string(VORLIX_TEST_DATA) + "/wpt/urlpatterntestdata.json");
   std::stringstream ss;
   ss << in.rdbuf();
@@ -42,7 +43,7 @@ std::string load_data_with_lone_surrogates_marked() {
     out.append(text, last, pos - last);
     const char first = static_cast<char>(std::tolower(m.str(1)[1]));
     const bool high = first == '8' || first == '9' || first == 'a' || first == 'b';
-    out += (high && m[2].matched) ? m.str(0) : "\\uF8FF";
+    out += (high && m[2].matched) ? m.str(0) : std::string(replacement);
     last = pos + static_cast<std::size_t>(m.length(0));
   }
   out.append(text, last);
@@ -256,7 +257,7 @@ std::string run_case(const json& entry) {
 }
 
 TEST(UrlPatternWpt, EveryCasePassesExceptLoneSurrogates) {
-  const json data = json::parse(load_data_with_lone_surrogates_marked());
+  const json data = json::parse(load_data_replacing_lone_surrogates("\\uF8FF"));
   ASSERT_TRUE(data.is_array());
   int total = 0;
   int passed = 0;
@@ -278,6 +279,23 @@ TEST(UrlPatternWpt, EveryCasePassesExceptLoneSurrogates) {
               total, skipped);
   EXPECT_EQ(passed + skipped, total);
   EXPECT_GT(passed, 300);
+}
+
+// A UTF-8 caller cannot pass a lone surrogate; what it can pass is the
+// replacement character that a lossy conversion leaves in its place. The
+// skipped cases still hold for that.
+TEST(UrlPatternWpt, LoneSurrogateCasesHoldWithTheReplacementCharacter) {
+  const json marked = json::parse(load_data_replacing_lone_surrogates("\\uF8FF"));
+  const json replaced = json::parse(load_data_replacing_lone_surrogates("\\uFFFD"));
+  ASSERT_EQ(marked.size(), replaced.size());
+  int checked = 0;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i].dump().find(kSurrogateMark) == std::string::npos) continue;
+    ++checked;
+    const std::string failures = run_case(replaced[i]);
+    EXPECT_TRUE(failures.empty()) << replaced[i].dump() << "\n" << failures;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
