@@ -1,36 +1,39 @@
 // Delivery entry point of events. The shell evaluates a script that calls it
 // with one event object and the identifiers of the listeners the event reaches
 // in this page; it is defined once per page load and cannot be replaced.
-;(function () {
-  const registryName = '__internal_unstable_listeners_object_id__'
+(function () {
+  const registryName = '__internal_unstable_listeners_object_id__';
 
   // A listener that throws must not keep the event from the listeners after
   // it; its error is still reported as an uncaught one.
   function report(error) {
     if (typeof window.reportError === 'function') {
-      window.reportError(error)
+      window.reportError(error);
     } else {
       setTimeout(function () {
-        throw error
-      })
+        throw error;
+      });
     }
   }
 
   Object.defineProperty(window, '__internal_unstable_listeners_function_id__', {
     value: function (eventData, ids) {
-      const registry = window[registryName]
-      const listeners = registry === undefined ? undefined : registry[eventData.event]
-      if (listeners === undefined) return
+      const registry = window[registryName];
+      const listeners = registry === undefined ? undefined : registry[eventData.event];
+      if (listeners === undefined) return;
       for (let i = 0; i < ids.length; i++) {
-        const listener = listeners[ids[i]]
-        if (listener === undefined) continue
-        eventData.id = ids[i]
+        const listener = listeners[ids[i]];
+        if (listener === undefined) continue;
+        eventData.id = ids[i];
         try {
-          window.__VORLIX_BRIDGE__.runCallback(listener.handlerId, eventData)
+          window.__VORLIX_BRIDGE__.runCallback(listener.handlerId, eventData);
         } catch (error) {
-          report(error)
+          report(error);
         }
       }
-    }
-  })
-})()
+    },
+    writable: false,
+    enumerable: false,
+    configurable: false,
+  });
+})();

@@ -4,12 +4,15 @@
 Object.defineProperty(window, '__VORLIX_EVENTS__', {
   value: Object.freeze({
     unregisterListener: function (event, eventId) {
-      const registry = window['__internal_unstable_listeners_object_id__']
-      const listeners = registry === undefined ? undefined : registry[event]
-      if (listeners === undefined) return
-      const listener = listeners[eventId]
-      if (listener === undefined) return
-      window.__VORLIX_BRIDGE__.unregisterCallback(listener.handlerId)
-    }
-  })
-})
+      const registry = window['__internal_unstable_listeners_object_id__'];
+      const listeners = registry === undefined ? undefined : registry[event];
+      if (listeners === undefined) return;
+      const listener = listeners[eventId];
+      if (listener === undefined) return;
+      window.__VORLIX_BRIDGE__.unregisterCallback(listener.handlerId);
+    },
+  }),
+  writable: false,
+  enumerable: false,
+  configurable: false,
+});
