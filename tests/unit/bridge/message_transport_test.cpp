@@ -1,0 +1,97 @@
+#include "bridge/message_transport.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bridge/http_headers.hpp"
+
+namespace vorlix::bridge {
+namespace {
+
+constexpr std::string_view kGood =
+    R"({"cmd":"greet","callback":1,"error":4294967295,"payload":{"name":"A"},)"
+    R"("options":{"headers":{"X-A":"1"},"customProtocolIpcBlocked":true},"__VORLIX_KEY__":"k"})";
+
+TEST(MessageTransport, ReadsEveryMember) {
+  auto m = parse_message(kGood);
+  ASSERT_TRUE(m) << m.error().message;
+  EXPECT_EQ(m->request.key, "greet");
+  EXPECT_EQ(m->request.success_id, 1u);
+  EXPECT_EQ(m->request.error_id, 4294967295u);
+  EXPECT_EQ(m->request.presented_key, "k");
+  EXPECT_TRUE(m->custom_protocol_ipc_blocked);
+  EXPECT_EQ(find_header(m->request.headers, "X-A"), "1");
+  auto& payload = std::get<json::Document>(m->request.payload);
+  EXPECT_EQ(payload.root().find("name")->get_string(), "A");
+  EXPECT_EQ(payload.root().size(), 1u);
+}
+
+TEST(MessageTransport, AcceptsExtraMembersNullOptionsAndNoOptions) {
+  for (std::string_view text :
+       {R"({"cmd":"c","callback":1,"error":2,"payload":null,"__VORLIX_KEY__":"k","x":[1]})",
+        R"({"cmd":"c","callback":1,"error":2,"payload":[],"options":null,"__VORLIX_KEY__":"k"})",
+        R"({"cmd":"c","callback":1,"error":2,"payload":1,"options":{},"__VORLIX_KEY__":"k"})"}) {
+    auto m = parse_message(text);
+    ASSERT_TRUE(m) << text << ": " << m.error().message;
+    EXPECT_FALSE(m->custom_protocol_ipc_blocked);
+    EXPECT_TRUE(m->request.headers.empty());
+  }
+}
+
+struct BadCase {
+  std::string text;
+  std::string message;
+};
+
+class BadMessages : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadMessages, AreDescribedWithPosition) {
+  auto m = parse_message(GetParam().text);
+  ASSERT_FALSE(m);
+  EXPECT_EQ(m.error().message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadMessages,
+    testing::Values(
+        BadCase{R"({"cmd":"c","callback":1,"error":2,"__VORLIX_KEY__":"k"})",
+                "missing field `payload` at line 1, column 55"},
+        BadCase{R"({"cmd":"c","callback":1,"error":2,"payload":{}})",
+                "missing field `__VORLIX_KEY__` at line 1, column 47"},
+        BadCase{"{\"cmd\":\"c\",\n\"cmd\":\"d\",\"callback\":1,\"error\":2,\"payload\":{},"
+                "\"__VORLIX_KEY__\":\"k\"}",
+                "duplicate field `cmd` at line 2, column 9"},
+        BadCase{R"({"cmd":1,"callback":1,"error":2,"payload":{},"__VORLIX_KEY__":"k"})",
+                "invalid type: integer `1`, expected a string at line 1, column 8"},
+        BadCase{R"({"cmd":"c","callback":-1,"error":2,"payload":{},"__VORLIX_KEY__":"k"})",
+                "invalid value: integer `-1`, expected u32 at line 1, column 24"},
+        BadCase{R"({"cmd":"c","callback":4294967296,"error":2,"payload":{},"__VORLIX_KEY__":"k"})",
+                "invalid value: integer `4294967296`, expected u32 at line 1, column 32"},
+        BadCase{R"({"cmd":"c","callback":1,"error":1.5,"payload":{},"__VORLIX_KEY__":"k"})",
+                "invalid type: floating point `1.5`, expected u32 at line 1, column 35"},
+        BadCase{R"({"cmd":"c","callback":1,"error":2,"payload":{},"__VORLIX_KEY__":null})",
+                "invalid type: null, expected a string at line 1, column 68"},
+        BadCase{
+            R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a b":"v"}},"__VORLIX_KEY__":"k"})",
+            "invalid header `a b` `v` at line 1, column 80"},
+        BadCase{
+            R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":"v\n"}},"__VORLIX_KEY__":"k"})",
+            "invalid header `a` `v\n` at line 1, column 80"},
+        BadCase{
+            R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":1}},"__VORLIX_KEY__":"k"})",
+            "invalid type: integer `1`, expected a string at line 1, column 76"},
+        BadCase{
+            R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":[],"__VORLIX_KEY__":"k"})",
+            "invalid type: sequence, expected struct options at line 1, column 59"},
+        BadCase{R"([1,2])",
+                "invalid type: sequence, expected a message object at line 1, column 5"},
+        BadCase{R"({"cmd":)",
+                "syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal at line 1, column 8"}));
+
+TEST(MessageTransport, ConsoleErrorScriptQuotesTheDescription) {
+  EXPECT_EQ(json_error_script("bad \"x\" at line 1, column 2"),
+            R"(console.error("JSON error: bad \"x\" at line 1, column 2"))");
+}
+
+}  // namespace
+}  // namespace vorlix::bridge
