@@ -1,0 +1,128 @@
+#include "opener/opener_service.hpp"
+
+#include "acl/scope_store.hpp"
+#include "bridge/args.hpp"
+#include "js/opener_scripts.hpp"
+#include "opener/scope_check.hpp"
+#include "opener/scope_entry.hpp"
+
+namespace vorlix::opener {
+namespace {
+
+// "inAppBrowser" asks for no particular application: the default handler.
+constexpr std::string_view kInAppBrowser = "inAppBrowser";
+
+bridge::Reply to_reply(const Result<void>& result) {
+  return result ? bridge::Reply::ok_json("null")
+                : bridge::Reply::error_message(result.error().message);
+}
+
+}  // namespace
+
+struct OpenerService::Shared {
+  std::shared_ptr<Launcher> launcher;
+  std::shared_ptr<FileRevealer> revealer;
+  OpenerSettings settings;
+  acl::ScopeStore* scopes = nullptr;
+
+  Result<acl::CommandScope<ScopeEntry>> scope(const acl::AccessResult& access) const {
+    return scopes->scope_for<ScopeEntry>(kServiceName, access, convert_scope_entry);
+  }
+
+  Result<void> open(const std::string& target, const std::optional<std::string>& with,
+                    TargetKind kind) const {
+    if (!with || *with == kInAppBrowser) return launcher->open_default(target);
+    return launcher->open_with(*with, target, kind);
+  }
+
+  Result<void> open_url(const acl::AccessResult& access, const std::string& url,
+                        const std::optional<std::string>& with) const {
+    auto s = scope(access);
+    if (!s) return std::unexpected(s.error());
+    if (auto ok = check_url(s->allow(), s->deny(), url, with); !ok) return ok;
+    // The text goes on exactly as the page sent it: never parsed or re-encoded.
+    return open(url, with, TargetKind::Url);
+  }
+
+  Result<void> open_path(const acl::AccessResult& access, const std::string& path,
+                         const std::optional<std::string>& with) const {
+    auto s = scope(access);
+    if (!s) return std::unexpected(s.error());
+    if (auto ok =
+            check_path(s->allow(), s->deny(), path, with, settings.require_literal_leading_dot);
+        !ok)
+      return ok;
+    return open(path, with, TargetKind::Path);
+  }
+
+  Result<void> reveal(const std::vector<std::string>& paths) const {
+    if (paths.empty()) return {};
+    auto canonical = canonicalize_all(paths);
+    if (!canonical) return std::unexpected(canonical.error());
+    return revealer->show_items(*canonical);
+  }
+};
+
+OpenerService::OpenerService(std::shared_ptr<Launcher> launcher,
+                             std::shared_ptr<FileRevealer> revealer, OpenerSettings settings)
+    : shared_(std::make_shared<Shared>(
+          Shared{std::move(launcher), std::move(revealer), settings, nullptr})) {}
+
+std::unique_ptr<OpenerService> OpenerService::create_default(OpenerSettings settings) {
+  auto launcher = std::make_shared<SystemLauncher>();
+  // The revealer keeps a reference to the launcher; the aliasing pointer ties
+  // their lifetimes together.
+  struct Both {
+    SystemLauncher launcher;
+    DesktopRevealer revealer{launcher};
+  };
+  auto both = std::make_shared<Both>();
+  return std::make_unique<OpenerService>(std::shared_ptr<Launcher>(both, &both->launcher),
+                                         std::shared_ptr<FileRevealer>(both, &both->revealer),
+                                         settings);
+}
+
+Result<void> OpenerService::setup(const bridge::ServiceContext& context) {
+  context_.emplace(context);
+  shared_->scopes = &context.scopes;
+  return {};
+}
+
+std::optional<std::string> OpenerService::page_script() const {
+  return std::string(js::opener_link_click);
+}
+
+bool OpenerService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
+  const std::string& command = request.command;
+  if (command != "open_url" && command != "reveal_item_in_dir" && command != "open_path")
+    return false;
+  if (!context_) {
+    reply.send(bridge::Reply::error_message("the opener service is not set up"));
+    return true;
+  }
+
+  // Arguments are read here, while the request is alive; the work itself
+  // (scope check, path resolution, launching) runs on the worker pool.
+  const bridge::Args args(request);
+  std::function<Result<void>()> work;
+  if (command == "reveal_item_in_dir") {
+    auto paths = args.strings("paths");
+    if (!paths) return reply.send(bridge::Reply::error_message(paths.error().message)), true;
+    work = [shared = shared_, paths = std::move(*paths)] { return shared->reveal(paths); };
+  } else {
+    const bool is_url = command == "open_url";
+    auto target = args.string(is_url ? "url" : "path");
+    if (!target) return reply.send(bridge::Reply::error_message(target.error().message)), true;
+    auto with = args.optional_string("with");
+    if (!with) return reply.send(bridge::Reply::error_message(with.error().message)), true;
+    work = [shared = shared_, access = request.access, target = std::move(*target),
+            with = std::move(*with), is_url] {
+      return is_url ? shared->open_url(access, target, with)
+                    : shared->open_path(access, target, with);
+    };
+  }
+  context_->runtime.spawn([work = std::move(work), reply]() { reply.send(to_reply(work())); });
+  return true;
+}
+
+}  // namespace vorlix::opener

@@ -1,0 +1,22 @@
+#pragma once
+// This test binary doubles as the recording program that stands in for the
+// default handler: started with VORLIX_RECORDER_OUT set, it writes what it
+// was given (arguments, open descriptors, session) as JSON to that file and
+// exits before any test runs (recorder.cpp).
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace vorlix::opener::testing {
+
+inline constexpr const char* kRecorderOut = "VORLIX_RECORDER_OUT";
+// When set: after recording, stay alive until this file exists.
+inline constexpr const char* kRecorderHold = "VORLIX_RECORDER_HOLD";
+// When set: exit with this status after recording.
+inline constexpr const char* kRecorderExit = "VORLIX_RECORDER_EXIT";
+
+std::string self_exe();
+// Waits (up to 20 s) for the record file and reads it.
+std::optional<nlohmann::json> wait_for_record(const std::string& path);
+
+}  // namespace vorlix::opener::testing

@@ -1,0 +1,123 @@
+#pragma once
+// A service under test: a recording launcher and revealer, a worker pool that
+// holds tasks until the test runs them, and the application's real scope.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acl/grant.hpp"
+#include "acl/scope_store.hpp"
+#include "base/json.hpp"
+#include "bridge/service.hpp"
+#include "opener/opener_service.hpp"
+
+namespace vorlix::opener::testing {
+
+struct Launch {
+  std::string target;
+  std::optional<std::string> app;  // set for open_with
+  bool operator==(const Launch&) const = default;
+};
+
+class RecordingLauncher : public Launcher {
+ public:
+  Result<void> open_default(const std::string& target) override {
+    launches.push_back({target, std::nullopt});
+    return result;
+  }
+  Result<void> open_with(const std::string& app, const std::string& target, TargetKind) override {
+    launches.push_back({target, app});
+    return result;
+  }
+  std::vector<Launch> launches;
+  Result<void> result;
+};
+
+class RecordingRevealer : public FileRevealer {
+ public:
+  Result<void> show_items(const std::vector<std::string>& paths) override {
+    calls.push_back(paths);
+    return {};
+  }
+  std::vector<std::vector<std::string>> calls;
+};
+
+class HeldPool : public bridge::Runtime {
+ public:
+  void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+  void run_all() {
+    while (!tasks.empty()) {
+      auto t = std::move(tasks.front());
+      tasks.pop_front();
+      t();
+    }
+  }
+  std::deque<std::function<void()>> tasks;
+};
+
+class SameThread : public bridge::MainThread {
+ public:
+  bool is_current() const override { return true; }
+  void post(std::function<void()> task) override { task(); }
+};
+
+class NoScripts : public bridge::ScriptEvaluator {
+ public:
+  void evaluate(const std::string&, std::string) override {}
+};
+
+inline std::map<std::string, ResolvedScope> application_global_scopes() {
+  auto data = acl::build_access_data();
+  return data ? data->global_scopes : std::map<std::string, ResolvedScope>{};
+}
+
+class ServiceHarness {
+ public:
+  explicit ServiceHarness(
+      std::map<std::string, ResolvedScope> globals = application_global_scopes())
+      : scopes({}, std::move(globals)),
+        launcher(std::make_shared<RecordingLauncher>()),
+        revealer(std::make_shared<RecordingRevealer>()),
+        service(launcher, revealer),
+        context{main_thread, pool, scripts, scopes} {
+    auto ok = service.setup(context);
+    (void)ok;
+  }
+
+  struct Outcome {
+    bool handled = false;
+    std::optional<bridge::Reply> reply;
+  };
+
+  // Sends one command with `json_args`, then lets the pool run.
+  Outcome call(std::string command, std::string_view json_args) {
+    bridge::CommandRequest request;
+    request.key = "plugin:opener|" + command;
+    request.command = std::move(command);
+    auto doc = json::Document::parse(json_args);
+    if (doc) request.payload = std::move(*doc);
+    Outcome out;
+    auto reply = std::make_shared<std::optional<bridge::Reply>>();
+    bridge::ReplyChannel channel([reply](bridge::Reply r) { *reply = std::move(r); }, main_thread);
+    out.handled = service.handle(request, channel);
+    replied_before_pool = reply->has_value();
+    pool.run_all();
+    out.reply = *reply;
+    return out;
+  }
+
+  SameThread main_thread;
+  HeldPool pool;
+  NoScripts scripts;
+  acl::ScopeStore scopes;
+  std::shared_ptr<RecordingLauncher> launcher;
+  std::shared_ptr<RecordingRevealer> revealer;
+  OpenerService service;
+  bridge::ServiceContext context;
+  bool replied_before_pool = false;
+};
+
+}  // namespace vorlix::opener::testing
