@@ -182,11 +182,16 @@ TEST(UrlRobustness, GeneratedInputs) {
     check_url(url, "setter " + std::to_string(i % 10) + " with \"" + value + "\"");
     if (HasFatalFailure()) return;
     // The raw state-override parser, on a URL of each kind and on a new record.
-    Url raw = i % 5 == 0 ? Url{} : bases[static_cast<std::size_t>(i / 2) % bases.size()];
-    const auto state = static_cast<Url::StateOverride>(i % 8);
+    const std::size_t kind = rng() % (bases.size() + 1);
+    Url raw = kind == bases.size() ? Url{} : bases[kind];
+    const auto state = static_cast<Url::StateOverride>(rng() % 8);
     (void)raw.parse_with_state_override(value, state);
-    if (i % 5 != 0) {
-      check_url(raw, "state override " + std::to_string(i % 8) + " with \"" + value + "\"");
+    // A new record has an empty scheme, so its href is not a URL; and the
+    // opaque-path state keeps a final space exactly as the URL Pattern
+    // canonicaliser needs it, which an href cannot carry.
+    if (kind != bases.size() && state != Url::StateOverride::kOpaquePath) {
+      check_url(raw, "state override " + std::to_string(static_cast<int>(state)) + " with \"" +
+                         value + "\"");
       if (HasFatalFailure()) return;
     }
   }
