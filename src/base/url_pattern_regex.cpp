@@ -41,6 +41,37 @@ struct Translator {
   // becomes "g<n>".
   std::map<std::string, std::string> group_names;
 
+  bool is_hex4(std::size_t at) const {
+    return at + 4 <= s.size() && is_hex(s[at]) && is_hex(s[at + 1]) && is_hex(s[at + 2]) &&
+           is_hex(s[at + 3]);
+  }
+  static std::string hex_of(unsigned long v) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    do {
+      out.insert(out.begin(), kDigits[v & 0xF]);
+      v >>= 4;
+    } while (v != 0);
+    return out;
+  }
+
+  // At '{' outside a class: with the "u"/"v" flag it must be a whole
+  // quantifier {n}, {n,} or {n,m}.
+  Result<std::string> braced_quantifier() {
+    std::size_t k = i + 1;
+    const std::size_t min_start = k;
+    while (k < s.size() && is_digit(s[k])) ++k;
+    if (k == min_start) return std::unexpected(syntax_error("lone \"{\""));
+    if (k < s.size() && s[k] == ',') {
+      ++k;
+      while (k < s.size() && is_digit(s[k])) ++k;
+    }
+    if (k >= s.size() || s[k] != '}') return std::unexpected(syntax_error("lone \"{\""));
+    std::string out(s.substr(i, k + 1 - i));
+    i = k + 1;
+    return out;
+  }
+
   Result<void> collect_group_names() {
     int class_depth = 0;
     for (std::size_t k = 0; k < s.size(); ++k) {
@@ -114,10 +145,21 @@ struct Translator {
           i = close + 1;
           return "\\x{" + std::string(hex) + "}";
         }
-        if (i + 4 < s.size() + 0 && is_hex(s[i + 1]) && is_hex(s[i + 2]) && is_hex(s[i + 3]) &&
-            is_hex(s[i + 4])) {
+        if (is_hex4(i + 1)) {
           i += 5;
-          return "\\x{" + std::string(s.substr(i - 4, 4)) + "}";
+          const std::string unit(s.substr(i - 4, 4));
+          // With the "u"/"v" flag an escaped surrogate pair is one code point.
+          const unsigned long high = std::stoul(unit, nullptr, 16);
+          if (high >= 0xD800 && high <= 0xDBFF && s.substr(i).starts_with("\\u") &&
+              is_hex4(i + 2)) {
+            const unsigned long low = std::stoul(std::string(s.substr(i + 2, 4)), nullptr, 16);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+              i += 6;
+              const unsigned long cp = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+              return "\\x{" + hex_of(cp) + "}";
+            }
+          }
+          return "\\x{" + unit + "}";
         }
         return std::unexpected(syntax_error("invalid \\u escape"));
       }
@@ -328,6 +370,13 @@ struct Translator {
         auto cls = character_class(0);
         if (!cls) return cls;
         out += *cls;
+      } else if (c == '{') {
+        auto q = braced_quantifier();
+        if (!q) return q;
+        if (i < s.size() && s[i] == '+') return std::unexpected(syntax_error("nothing to repeat"));
+        out += *q;
+      } else if (c == '}' || c == ']') {
+        return std::unexpected(syntax_error(std::string("lone \"") + c + "\""));
       } else if (c == '.') {
         out += kJsDot;
         ++i;

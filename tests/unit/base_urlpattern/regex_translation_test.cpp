@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"^\\v$", "\x0B", true},  // ICU's \v is a class, JavaScript's a character
                       Row{"^\\v$", "\n", false},   //
                       Row{"^(?:ab)+$", "abab", true},
+                      Row{"^a{2,3}$", "aaa", true},  // quantifiers still work
+                      Row{"^a{2}$", "aaa", false},   //
+                      Row{"^\\uD83D\\uDEB2$", "\xF0\x9F\x9A\xB2",
+                          true},  // an escaped surrogate pair
                       Row{"^.\\bfoo$",
                           "\xC3\xA9"
                           "foo",
@@ -60,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"^(?<my_name>a)\\k<my_name>$", "ab", false}));
 
 TEST(JsRegexSyntax, RejectsWhatJavaScriptRejects) {
-  for (const char* source : {"\\a", "\\q", "a*+", "[(]", "[a|b]", "\\u{110000}", "(?>a)", "\\01",
-                             "[abc", "\\", "\\k<nope>", "(?<a>x)(?<a>y)"}) {
+  for (const char* source :
+       {"\\a", "\\q", "a*+", "[(]", "[a|b]", "\\u{110000}", "(?>a)", "\\01", "[abc", "\\",
+        "\\k<nope>", "(?<a>x)(?<a>y)", "a{", "a{x}", "a}", "a]", "a{2}+"}) {
     auto re = Regex::compile(source, false);
     ASSERT_FALSE(re) << source;
     EXPECT_NE(re.error().message.find("invalid regular expression"), std::string::npos)
