@@ -4,7 +4,8 @@
 # The check compiles cmake/check_panel_url.cpp with the URL parser sources of
 # src/base into a small program under the build directory, once: the program
 # is reused until the compiler or one of those sources changes, so a
-# reconfigure costs one run of it, not a compile.
+# reconfigure costs one run of it, not a compile (unoptimised: it parses one
+# URL, and -O0 compiles fastest).
 
 set(_vorlix_url_check_sources
     ${PROJECT_SOURCE_DIR}/cmake/check_panel_url.cpp
@@ -34,7 +35,7 @@ function(_vorlix_build_url_checker out_program)
   else()
     set(std_flag -std=c++23)
   endif()
-  set(command ${CMAKE_CXX_COMPILER} ${std_flag} -O1 -I${PROJECT_SOURCE_DIR}/src ${ICU_CFLAGS}
+  set(command ${CMAKE_CXX_COMPILER} ${std_flag} -O0 -I${PROJECT_SOURCE_DIR}/src ${ICU_CFLAGS}
               ${_vorlix_url_check_sources} -o ${program} ${ICU_LDFLAGS})
 
   # The stamp identifies what the program was built from.
