@@ -1,0 +1,28 @@
+#pragma once
+// The "webview" service: queries about the web views, the commands that
+// change one (which the grant keeps from the page), and the page script that
+// routes window.print through the bridge.
+#include <memory>
+
+#include "bridge/service.hpp"
+#include "shell/services/resource_table.hpp"
+#include "shell/services/window_host.hpp"
+
+namespace vorlix::shell {
+
+class WebviewService final : public bridge::Service {
+ public:
+  WebviewService(std::shared_ptr<WindowHost> host, std::shared_ptr<ResourceTables> tables);
+
+  std::string_view name() const override { return "webview"; }
+  std::optional<std::string> page_script() const override;
+  // There is deliberately no internal_toggle_devtools: the web inspector is
+  // not available, so that key gets the dispatcher's not-found reply.
+  bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
+
+ private:
+  std::shared_ptr<WindowHost> host_;
+  std::shared_ptr<ResourceTables> tables_;
+};
+
+}  // namespace vorlix::shell

@@ -1,0 +1,31 @@
+#pragma once
+// The "window" service: queries about the application's windows and the
+// monitors, the commands that change a window (which the grant keeps from
+// the page), and the drag-region page script.
+#include <memory>
+
+#include "bridge/service.hpp"
+#include "shell/services/resource_table.hpp"
+#include "shell/services/window_host.hpp"
+
+namespace vorlix::shell {
+
+class WindowService final : public bridge::Service {
+ public:
+  WindowService(std::shared_ptr<WindowHost> host, std::shared_ptr<ResourceTables> tables);
+
+  std::string_view name() const override { return "window"; }
+  std::optional<std::string> page_script() const override;
+  bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
+
+ private:
+  std::shared_ptr<WindowHost> host_;
+  std::shared_ptr<ResourceTables> tables_;
+};
+
+// The drag-region script: a primary-button press in an element marked
+// data-vorlix-drag-region asks to drag the window (click count 1) or to
+// toggle its maximised state (click count 2).
+std::string_view drag_region_script();
+
+}  // namespace vorlix::shell

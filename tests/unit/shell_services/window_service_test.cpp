@@ -1,0 +1,222 @@
+#include "shell/services/window_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "service_call.hpp"
+#include "shell/services/image_service.hpp"
+#include "shell/services/webview_service.hpp"
+
+namespace vorlix::shell {
+namespace {
+
+using testing::call;
+using testing::Called;
+
+platform::Monitor monitor(std::string name, int x, int w, double scale) {
+  platform::Monitor m;
+  m.name = std::move(name);
+  m.bounds = {{x, 0}, {w, 1080}};
+  m.work_area = {{x, 32}, {w, 1048}};
+  m.scale_factor = scale;
+  return m;
+}
+
+struct FakeWindow final : HostWindow {
+  std::map<WindowFlag, bool> flags{{WindowFlag::resizable, true}, {WindowFlag::maximizable, true}};
+  std::vector<HostChange> applied;
+  platform::PhysicalSize inner_size() const override { return {2560, 1600}; }
+  platform::PhysicalSize outer_size() const override { return {2560, 1660}; }
+  platform::PhysicalPosition inner_position() const override { return {10, 60}; }
+  platform::PhysicalPosition outer_position() const override { return {10, 0}; }
+  double scale_factor() const override { return 2; }
+  bool flag(WindowFlag f) const override {
+    auto it = flags.find(f);
+    return it != flags.end() && it->second;
+  }
+  std::string title() const override { return "Vorlix"; }
+  platform::Theme theme() const override { return platform::Theme::dark; }
+  std::optional<platform::Monitor> current_monitor() const override {
+    return monitor("HDMI-1", 0, 1920, 1);
+  }
+  Result<void> apply(const HostChange& change) override {
+    applied.push_back(change);
+    return {};
+  }
+};
+
+struct FakeWebview final : HostWebview {
+  std::vector<HostChange> applied;
+  std::string window_label() const override { return "main"; }
+  platform::PhysicalPosition position() const override { return {0, 0}; }
+  platform::PhysicalSize size() const override { return {2560, 1600}; }
+  Result<void> apply(const HostChange& change) override {
+    if (change.command == "print") return fail("printing is not available on this platform");
+    applied.push_back(change);
+    return {};
+  }
+};
+
+struct FakeHost final : WindowHost {
+  FakeWindow main_window;
+  FakeWebview main_view;
+  std::vector<std::string> window_labels() const override { return {"main"}; }
+  HostWindow* window(std::string_view label) override {
+    return label == "main" ? &main_window : nullptr;
+  }
+  std::vector<std::string> webview_labels() const override { return {"main"}; }
+  HostWebview* webview(std::string_view label) override {
+    return label == "main" ? &main_view : nullptr;
+  }
+  std::vector<platform::Monitor> monitors() const override {
+    return {monitor("HDMI-1", 0, 1920, 1), monitor("", 1920, 2560, 2)};
+  }
+  std::optional<platform::Monitor> primary_monitor() const override { return monitors()[0]; }
+  platform::PhysicalPosition cursor_position() const override { return {100, 200}; }
+  Result<void> create_window(const JsonText&) override { return fail("not in this test"); }
+};
+
+nlohmann::json ok(const Called& c) {
+  EXPECT_TRUE(c.handled);
+  EXPECT_EQ(c.replies, 1);
+  if (!c.ok()) {
+    ADD_FAILURE() << (c.reply ? c.body() : "no reply");
+    return "failed";
+  }
+  return nlohmann::json::parse(c.body());
+}
+
+std::string error(const Called& c) {
+  EXPECT_TRUE(c.handled);
+  if (c.ok() || !c.reply) {
+    ADD_FAILURE() << "expected an error";
+    return {};
+  }
+  return nlohmann::json::parse(c.body()).get<std::string>();
+}
+
+class WindowServiceTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+  std::shared_ptr<ResourceTables> tables = std::make_shared<ResourceTables>();
+  WindowService window{host, tables};
+  WebviewService webview{host, tables};
+};
+
+TEST_F(WindowServiceTest, QueriesReplyInPhysicalPixelsWithCamelCaseMembers) {
+  EXPECT_EQ(ok(call(window, "get_all_windows", "{}")), nlohmann::json::array({"main"}));
+  EXPECT_EQ(ok(call(window, "scale_factor", "{}")), 2.0);
+  EXPECT_EQ(ok(call(window, "inner_size", "{}")),
+            (nlohmann::json{{"width", 2560}, {"height", 1600}}));
+  EXPECT_EQ(ok(call(window, "outer_position", R"({"label":"main"})")),
+            (nlohmann::json{{"x", 10}, {"y", 0}}));
+  EXPECT_EQ(ok(call(window, "title", "{}")), "Vorlix");
+  EXPECT_EQ(ok(call(window, "theme", "{}")), "dark");
+  EXPECT_EQ(ok(call(window, "is_resizable", "{}")), true);
+  EXPECT_EQ(ok(call(window, "is_fullscreen", "{}")), false);
+  EXPECT_EQ(ok(call(window, "cursor_position", "{}")), (nlohmann::json{{"x", 100}, {"y", 200}}));
+  EXPECT_EQ(ok(call(window, "activity_name", "{}")), nullptr);
+  EXPECT_EQ(ok(call(window, "current_monitor", "{}")),
+            nlohmann::json::parse(R"({"name":"HDMI-1","size":{"width":1920,"height":1080},
+              "position":{"x":0,"y":0},"scaleFactor":1.0,
+              "workArea":{"position":{"x":0,"y":32},"size":{"width":1920,"height":1048}}})"));
+  const nlohmann::json all = ok(call(window, "available_monitors", "{}"));
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]["name"], nullptr);  // a monitor without a name
+  EXPECT_EQ(ok(call(window, "monitor_from_point", R"({"x":2000,"y":10})"))["scaleFactor"], 2.0);
+  EXPECT_EQ(ok(call(window, "monitor_from_point", R"({"x":1919.5,"y":1079})"))["scaleFactor"], 1.0);
+  EXPECT_EQ(ok(call(window, "monitor_from_point", R"({"x":-1,"y":0})")), nullptr);
+}
+
+TEST_F(WindowServiceTest, WrongLabelsAndArgumentsAreErrors) {
+  EXPECT_EQ(error(call(window, "title", R"({"label":"main2"})")), "window not found: main2");
+  EXPECT_EQ(error(call(window, "title", "{}", "other", "other")), "window not found: other");
+  EXPECT_EQ(
+      error(call(window, "title", R"({"label":1})")),
+      "invalid args `label` for command `title`: invalid type: integer `1`, expected a string");
+  EXPECT_EQ(error(call(window, "monitor_from_point", R"({"x":"1","y":2})")),
+            "invalid args `x` for command `monitor_from_point`: invalid type: string \"1\", "
+            "expected a number");
+  EXPECT_FALSE(call(window, "set_title_now", "{}").handled);
+  EXPECT_FALSE(call(window, "Title", "{}").handled);
+}
+
+TEST_F(WindowServiceTest, ToggleMaximizeOnlyForResizableMaximizableWindows) {
+  EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
+  ASSERT_EQ(host->main_window.applied.size(), 1u);
+  EXPECT_EQ(host->main_window.applied[0].command, "toggle_maximize");
+  host->main_window.flags[WindowFlag::maximizable] = false;
+  EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
+  EXPECT_EQ(host->main_window.applied.size(), 1u);
+}
+
+TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSeesThem) {
+  EXPECT_EQ(ok(call(window, "set_title", R"({"value":"Hi"})")), nullptr);
+  EXPECT_EQ(ok(call(window, "set_size", R"({"value":{"width":900,"height":600.5}})")), nullptr);
+  EXPECT_EQ(ok(call(window, "set_min_size", R"({"value":null})")), nullptr);
+  EXPECT_EQ(ok(call(window, "start_dragging", "{}")), nullptr);
+  ASSERT_EQ(host->main_window.applied.size(), 4u);
+  EXPECT_EQ(std::get<std::string>(host->main_window.applied[0].value), "Hi");
+  EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[1].value),
+            (SizeValue{900, 600.5, false}));
+  EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[2].value), std::nullopt);
+
+  EXPECT_EQ(error(call(window, "set_title", "{}")),
+            "invalid args `value` for command `set_title`: command set_title missing required key "
+            "value");
+  EXPECT_EQ(error(call(window, "set_resizable", R"({"value":"yes"})")),
+            "invalid args `value` for command `set_resizable`: invalid type: string \"yes\", "
+            "expected a boolean");
+  EXPECT_EQ(error(call(window, "set_size", R"({"value":{"width":1}})")),
+            "invalid args `value` for command `set_size`: invalid type: map, expected a size "
+            "{width, height}");
+  EXPECT_EQ(error(call(window, "set_icon", R"({"value":5})")), "resource id 5 not found");
+  EXPECT_EQ(host->main_window.applied.size(), 4u);
+}
+
+TEST_F(WindowServiceTest, SetIconTakesAnImageResource) {
+  ImageService image(tables);
+  const Called made = call(image, "new", R"({"rgba":[1,2,3,4],"width":1,"height":1})");
+  ASSERT_TRUE(made.ok());
+  EXPECT_EQ(ok(call(window, "set_icon", R"({"value":)" + made.body() + "}")), nullptr);
+  ASSERT_EQ(host->main_window.applied.size(), 1u);
+  const auto& icon =
+      std::get<std::shared_ptr<const ImageResource>>(host->main_window.applied[0].value);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->width(), 1u);
+}
+
+TEST_F(WindowServiceTest, DragRegionScriptUsesTheAttributeAndBothCommands) {
+  const auto script = window.page_script();
+  ASSERT_TRUE(script.has_value());
+  EXPECT_NE(script->find("'data-vorlix-drag-region'"), std::string::npos);
+  EXPECT_NE(script->find("'start_dragging'"), std::string::npos);
+  EXPECT_NE(script->find("'internal_toggle_maximize'"), std::string::npos);
+  EXPECT_NE(script->find("'plugin:window|'"), std::string::npos);
+}
+
+TEST_F(WindowServiceTest, WebviewQueriesAndChanges) {
+  EXPECT_EQ(ok(call(webview, "get_all_webviews", "{}")),
+            nlohmann::json::parse(R"([{"label":"main","windowLabel":"main"}])"));
+  EXPECT_EQ(ok(call(webview, "webview_position", "{}")), (nlohmann::json{{"x", 0}, {"y", 0}}));
+  EXPECT_EQ(ok(call(webview, "webview_size", R"({"label":"main"})")),
+            (nlohmann::json{{"width", 2560}, {"height", 1600}}));
+  EXPECT_EQ(error(call(webview, "webview_size", R"({"label":"x"})")), "webview not found: x");
+  EXPECT_EQ(ok(call(webview, "set_webview_zoom", R"({"value":1.2})")), nullptr);
+  EXPECT_EQ(std::get<double>(host->main_view.applied.at(0).value), 1.2);
+  EXPECT_EQ(error(call(webview, "set_webview_zoom", R"({"value":"big"})")),
+            "invalid args `value` for command `set_webview_zoom`: invalid type: string \"big\", "
+            "expected a number");
+  EXPECT_EQ(error(call(webview, "print", "{}")), "printing is not available on this platform");
+  // No web inspector: the dispatcher answers "Command internal_toggle_devtools not found".
+  EXPECT_FALSE(call(webview, "internal_toggle_devtools", "{}").handled);
+  const auto script = webview.page_script();
+  ASSERT_TRUE(script.has_value());
+  EXPECT_NE(script->find("window.print = function"), std::string::npos);
+  EXPECT_NE(script->find("'plugin:webview|print'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlix::shell
