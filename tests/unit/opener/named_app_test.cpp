@@ -1,0 +1,75 @@
+// A named application: found by desktop-file id, launched and waited for.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "desktop_env.hpp"
+#include "opener/launcher.hpp"
+#include "recorder.hpp"
+
+namespace vorlix::opener {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NamedApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorlix-named-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    out_ = (dir_ / "record.json").string();
+    setenv(testing::kRecorderOut, out_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv(testing::kRecorderOut);
+    unsetenv(testing::kRecorderExit);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  std::string out_;
+  SystemLauncher launcher_{"/nonexistent/default-handler"};
+};
+
+TEST_F(NamedApp, LaunchedWithTheUrlAndWaitedFor) {
+  for (const std::string& id :
+       {testing::desktop_env().app_id, std::string("vorlix-test-recorder")}) {
+    fs::remove(out_);
+    const auto r = launcher_.open_with(id, "https://example.com/a?b=c", TargetKind::Url);
+    ASSERT_TRUE(r) << r.error().message;
+    // Waited for: the record is there the moment the call returns.
+    ASSERT_TRUE(fs::exists(out_));
+    const auto record = testing::wait_for_record(out_);
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["argv"],
+              nlohmann::json::array({testing::self_exe(), "https://example.com/a?b=c"}));
+  }
+}
+
+TEST_F(NamedApp, NonZeroStatusNamesCommandAndStatus) {
+  setenv(testing::kRecorderExit, "3", 1);
+  const auto r =
+      launcher_.open_with(testing::desktop_env().app_id, "https://e.example", TargetKind::Url);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "command `" + testing::self_exe() + " %u` exited with status 3");
+}
+
+TEST_F(NamedApp, MissingApplication) {
+  const auto r = launcher_.open_with("no-such-app-vorlix", "https://e.example", TargetKind::Url);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message, "unknown program no-such-app-vorlix");
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+// GIO hands a local file to the application as its path, whatever the form.
+TEST_F(NamedApp, PathTargetReachesTheApplication) {
+  const auto r = launcher_.open_with(testing::desktop_env().app_id, "/tmp/a b", TargetKind::Path);
+  ASSERT_TRUE(r) << r.error().message;
+  const auto record = testing::wait_for_record(out_);
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["argv"], nlohmann::json::array({testing::self_exe(), "/tmp/a b"}));
+}
+
+}  // namespace
+}  // namespace vorlix::opener
