@@ -1,0 +1,54 @@
+#include "app/run.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app_record.hpp"
+#include "app/application_services.hpp"
+#include "app/fatal.hpp"
+#include "app/record_thread.hpp"
+#include "platform/gtk/gtk_platform.hpp"
+#include "shell/app.hpp"
+#include "shell/builder.hpp"
+
+namespace vorlix {
+
+RunOptions default_run_options() {
+  return RunOptions{
+      .build_record = [] { return app::build_record(EmbeddedAssets{}); },
+      .make_platform = platform::gtk::create_platform,
+  };
+}
+
+void run_with(RunOptions options) {
+  // The builder draws the invocation key.
+  auto builder = shell::make_builder();
+  if (!builder) app::fatal_stop(builder.error().message);
+
+  // The application's services (the opener) go first in the registry.
+  for (auto& service : app::application_services())
+    if (auto ok = builder->register_service(std::move(service)); !ok)
+      app::fatal_stop(ok.error().message);  // "valid plugin: …"
+
+  // The application's command handler replaces the shell's default.
+  if (auto handler = app::command_handler()) builder->set_command_handler(std::move(handler));
+
+  // The record, built on its own thread while this one waits.
+  auto record = app::build_record_on_thread(options.build_record);
+  if (!record)
+    app::fatal_stop("unable to create thread with 8MiB stack: " + record.error().message);
+  if (!*record) app::fatal_stop(app::kRecordFailedMessage);
+
+  auto shell = shell::App::build(std::move(*builder), std::move(**record), options.make_platform);
+  if (!shell) app::fatal_stop(std::string(app::kRunFailedMessage) + ": " + shell.error().message);
+
+  const int code = (*shell)->run();
+  // The process ends here, the application still in place: a worker may be
+  // blocked on an external program, and nothing needs tearing down before
+  // the process goes.
+  std::exit(code);
+}
+
+void run() { run_with(default_run_options()); }
+
+}  // namespace vorlix

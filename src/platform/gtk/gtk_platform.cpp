@@ -1,0 +1,128 @@
+#include "platform/gtk/gtk_platform.hpp"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <deque>
+#include <mutex>
+
+#include "platform/gtk/gtk_window.hpp"
+#include "platform/gtk/quirks.hpp"
+#include "platform/gtk/web_context.hpp"
+
+namespace vorlix::platform::gtk {
+namespace {
+
+bool on_process_main_thread() { return gettid() == getpid(); }
+
+class GtkPlatform final : public Platform {
+ public:
+  int run(std::function<void()> on_ready) override {
+    on_ready_ = std::move(on_ready);
+    // The ready callback runs from inside the loop, so that anything it does
+    // (creating windows, quitting) sees a running loop.
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, &GtkPlatform::ready_cb, this, nullptr);
+    running_ = true;
+    gtk_main();
+    running_ = false;
+    return exit_code_;
+  }
+
+  void quit(int exit_code) override {
+    exit_code_ = exit_code;
+    if (running_ && !quitting_) {
+      quitting_ = true;
+      gtk_main_quit();
+    }
+  }
+
+  void post(std::function<void()> task) override {
+    std::lock_guard lock(queue_mutex_);
+    queue_.push_back(std::move(task));
+    if (!drain_scheduled_) {
+      drain_scheduled_ = true;
+      g_idle_add_full(G_PRIORITY_DEFAULT, &GtkPlatform::drain_cb, this, nullptr);
+    }
+  }
+
+  bool is_main_thread() const override { return on_process_main_thread(); }
+
+  std::optional<Monitor> primary_monitor() const override {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return std::nullopt;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    // Without a window manager no monitor is marked primary; the first one is
+    // what the user sees as the main screen.
+    if (!monitor && gdk_display_get_n_monitors(display) > 0)
+      monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return std::nullopt;
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    GdkRectangle geometry;
+    GdkRectangle work;
+    gdk_monitor_get_geometry(monitor, &geometry);
+    gdk_monitor_get_workarea(monitor, &work);
+    auto physical = [scale](const GdkRectangle& r) {
+      return PhysicalRect{{r.x * scale, r.y * scale}, {r.width * scale, r.height * scale}};
+    };
+    const char* model = gdk_monitor_get_model(monitor);
+    return Monitor{model ? model : "", physical(geometry), physical(work),
+                   static_cast<double>(scale)};
+  }
+
+  Result<std::unique_ptr<Window>> create_window(WindowOptions options,
+                                                WindowCallbacks callbacks) override {
+    return create_gtk_window(std::move(options), std::move(callbacks));
+  }
+
+  Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) override {
+    // Kept for the windows to build their native menus from; the menu work
+    // renders it.
+    menu_ = std::move(menu);
+    on_menu_ = std::move(on_activate);
+    return {};
+  }
+
+ private:
+  static gboolean ready_cb(gpointer self_ptr) {
+    auto* self = static_cast<GtkPlatform*>(self_ptr);
+    auto ready = std::move(self->on_ready_);
+    if (ready) ready();
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean drain_cb(gpointer self_ptr) {
+    auto* self = static_cast<GtkPlatform*>(self_ptr);
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(self->queue_mutex_);
+      batch.swap(self->queue_);
+      self->drain_scheduled_ = false;
+    }
+    for (auto& task : batch) task();
+    return G_SOURCE_REMOVE;
+  }
+
+  std::function<void()> on_ready_;
+  int exit_code_ = 0;
+  bool running_ = false;
+  bool quitting_ = false;
+  std::mutex queue_mutex_;  // guards queue_ and drain_scheduled_
+  std::deque<std::function<void()>> queue_;
+  bool drain_scheduled_ = false;
+  MenuBar menu_;
+  MenuActivationHandler on_menu_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Platform>> create_platform() {
+  if (!on_process_main_thread()) return fail("the event loop must be created on the main thread");
+  quirks::set_program_name_before_init();
+  if (!gtk_init_check(nullptr, nullptr))
+    return fail("unable to initialise GTK: cannot open display");
+  setup_web_context(webkit_web_context_get_default());
+  return std::make_unique<GtkPlatform>();
+}
+
+}  // namespace vorlix::platform::gtk

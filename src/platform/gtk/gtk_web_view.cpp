@@ -1,0 +1,220 @@
+#include "platform/gtk/gtk_web_view.hpp"
+
+#include <libsoup/soup.h>
+
+#include <utility>
+
+#include "platform/gtk/permission_prompt.hpp"
+#include "platform/gtk/quirks.hpp"
+#include "platform/gtk/web_context.hpp"
+
+namespace vorlix::platform::gtk {
+namespace {
+
+constexpr const char* kOwnerKey = "vorlix-web-view";
+
+class GtkSchemeResponder final : public SchemeResponder {
+ public:
+  explicit GtkSchemeResponder(WebKitURISchemeRequest* request)
+      : request_(GObjectPtr<WebKitURISchemeRequest>::ref(request)) {}
+
+  void finish(SchemeResponse response) override {
+    if (!request_) return;
+    auto request = std::move(request_);
+    const gsize length = response.body.size();
+    GBytesPtr bytes(g_bytes_new(response.body.data(), length));
+    auto stream =
+        GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status),
+                                          nullptr);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& h : response.headers)
+      soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());
+    webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request.get(), reply.get());
+  }
+
+ private:
+  GObjectPtr<WebKitURISchemeRequest> request_;
+};
+
+std::string read_all(GInputStream* stream) {
+  std::string body;
+  if (!stream) return body;
+  char buffer[64 * 1024];
+  for (;;) {
+    const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    if (n <= 0) break;
+    body.append(buffer, static_cast<std::size_t>(n));
+  }
+  return body;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
+                                                       GtkWidget* toplevel) {
+  std::unique_ptr<GtkWebView> self(new GtkWebView(std::move(options)));
+  WebKitWebContext* context = webkit_web_context_get_default();
+
+  self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  for (const auto& source : self->options_.document_start_scripts) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(self->content_.get(), script);
+    webkit_user_script_unref(script);
+  }
+  if (self->options_.message_handler) {
+    // Connected before registering, so that no early message is missed.
+    const std::string signal = "script-message-received::" + self->options_.message_handler_name;
+    g_signal_connect(self->content_.get(), signal.c_str(), G_CALLBACK(on_script_message),
+                     self.get());
+    if (!webkit_user_content_manager_register_script_message_handler(
+            self->content_.get(), self->options_.message_handler_name.c_str()))
+      return fail("unable to register the script message handler \"" +
+                  self->options_.message_handler_name + "\"");
+  }
+  if (self->options_.scheme_handler)
+    ensure_scheme_registered(context, self->options_.scheme.c_str());
+
+  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), self->options_.devtools);
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  if (self->options_.user_agent)
+    webkit_settings_set_user_agent(settings.get(), self->options_.user_agent->c_str());
+
+  self->view_ = GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                   self->content_.get(), "settings", settings.get(), nullptr)));
+  if (!self->view_) return fail("unable to create the web view");
+  g_object_set_data(G_OBJECT(self->view_.get()), kOwnerKey, self.get());
+  self->connect_signals();
+
+  if (self->options_.shell_handles_file_drops && toplevel) {
+    quirks::remove_engine_drop_target(self->widget());
+    self->drop_target_ =
+        std::make_unique<FileDropTarget>(toplevel, [view = self.get()](const FileDrag& drag) {
+          if (view->options_.on_file_drag) view->options_.on_file_drag(drag);
+        });
+  }
+  if (!self->options_.url.empty()) self->load_url(self->options_.url);
+  return self;
+}
+
+GtkWebView::~GtkWebView() {
+  drop_target_.reset();
+  if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
+  if (view_) {
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    g_object_set_data(G_OBJECT(view_.get()), kOwnerKey, nullptr);
+  }
+}
+
+GtkWebView* GtkWebView::from_widget(WebKitWebView* view) {
+  return static_cast<GtkWebView*>(g_object_get_data(G_OBJECT(view), kOwnerKey));
+}
+
+void GtkWebView::connect_signals() {
+  g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   this);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+}
+
+void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
+  auto responder = std::make_shared<GtkSchemeResponder>(request);
+  if (!options_.scheme_handler) return;  // pending: nothing serves this view's scheme
+  SchemeRequest out;
+  if (const char* method = webkit_uri_scheme_request_get_http_method(request)) out.method = method;
+  out.url = webkit_uri_scheme_request_get_uri(request);
+  if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (soup_message_headers_iter_next(&iter, &name, &value))
+      out.headers.push_back({name, value});
+  }
+  auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  out.body = read_all(body.get());
+  options_.scheme_handler(std::move(out), std::move(responder));
+}
+
+void GtkWebView::load_url(std::string_view url) {
+  terminated_ = false;
+  webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
+}
+
+void GtkWebView::reload() {
+  const char* current = webkit_web_view_get_uri(view_.get());
+  if (terminated_ && (!current || !*current) && !uri_at_termination_.empty()) {
+    load_url(uri_at_termination_);
+    return;
+  }
+  terminated_ = false;
+  webkit_web_view_reload(view_.get());
+}
+
+void GtkWebView::evaluate_script(std::string_view script) {
+  // Evaluations reach the page in call order; their results are not needed.
+  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+std::string GtkWebView::url() const {
+  const char* uri = webkit_web_view_get_uri(view_.get());
+  if ((!uri || !*uri) && terminated_) return uri_at_termination_;
+  return uri ? uri : "";
+}
+
+void GtkWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                   gpointer self_ptr) {
+  auto* self = static_cast<GtkWebView*>(self_ptr);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // Strings pass as they are; any other value as its JSON text.
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
+                                           : jsc_value_to_json(value, 0));
+  ScriptMessage message;
+  if (text) message.text = text.get();
+  message.page_url = self->url();
+  self->options_.message_handler(std::move(message));
+}
+
+GtkWidget* GtkWebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  // No new windows: window.open returns null.
+  return nullptr;
+}
+
+gboolean GtkWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;  // navigation and responses: the engine's default (allowed)
+}
+
+void GtkWebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                           gpointer self_ptr) {
+  auto* self = static_cast<GtkWebView*>(self_ptr);
+  if (const char* uri = webkit_web_view_get_uri(view)) self->uri_at_termination_ = uri;
+  self->terminated_ = true;
+  if (self->options_.on_web_process_terminated) self->options_.on_web_process_terminated();
+}
+
+void GtkWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self_ptr) {
+  auto* self = static_cast<GtkWebView*>(self_ptr);
+  if (!self->options_.on_page_load) return;
+  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  self->options_.on_page_load(uri ? uri : "", event == WEBKIT_LOAD_FINISHED);
+}
+
+}  // namespace vorlix::platform::gtk

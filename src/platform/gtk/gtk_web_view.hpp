@@ -1,0 +1,58 @@
+#pragma once
+// A WebKitGTK view behind the platform's WebView interface.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "base/error.hpp"
+#include "platform/gtk/file_drop.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/platform.hpp"
+
+namespace vorlix::platform::gtk {
+
+class GtkWebView final : public WebView {
+ public:
+  // `toplevel` is the window the view goes into; it takes the file drags
+  // when the shell handles them.
+  static Result<std::unique_ptr<GtkWebView>> create(WebViewOptions options, GtkWidget* toplevel);
+  ~GtkWebView() override;
+  GtkWebView(const GtkWebView&) = delete;
+  GtkWebView& operator=(const GtkWebView&) = delete;
+
+  // The object behind a view we created, or null.
+  static GtkWebView* from_widget(WebKitWebView* view);
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+
+  void handle_scheme_request(WebKitURISchemeRequest* request);
+
+  const std::string& label() const override { return options_.label; }
+  void load_url(std::string_view url) override;
+  void reload() override;
+  void evaluate_script(std::string_view script) override;
+  std::string url() const override;
+
+ private:
+  explicit GtkWebView(WebViewOptions options) : options_(std::move(options)) {}
+  void connect_signals();
+
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                        gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+
+  WebViewOptions options_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  GObjectPtr<WebKitWebView> view_;
+  std::unique_ptr<FileDropTarget> drop_target_;
+  std::string uri_at_termination_;
+  bool terminated_ = false;
+};
+
+}  // namespace vorlix::platform::gtk

@@ -1,0 +1,65 @@
+#include "platform/gtk/permission_prompt.hpp"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace vorlix::platform::gtk {
+namespace {
+
+std::string what_is_asked(WebKitUserMediaPermissionRequest* request) {
+  const bool audio = webkit_user_media_permission_is_for_audio_device(request);
+  const bool video = webkit_user_media_permission_is_for_video_device(request);
+  if (audio && video) return "your camera and microphone";
+  if (video) return "your camera";
+  return "your microphone";
+}
+
+std::string origin_of(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri) return "This page";
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed) return uri;
+  std::string text = g_uri_get_scheme(parsed);
+  if (const char* host = g_uri_get_host(parsed)) text += std::string("://") + host;
+  if (g_uri_get_port(parsed) > 0) text += ":" + std::to_string(g_uri_get_port(parsed));
+  g_uri_unref(parsed);
+  return text;
+}
+
+constexpr const char* kRequestKey = "vorlix-permission-request";
+
+void on_response(GtkDialog* dialog, gint response, gpointer) {
+  auto* request =
+      static_cast<WebKitPermissionRequest*>(g_object_get_data(G_OBJECT(dialog), kRequestKey));
+  if (response == GTK_RESPONSE_YES)
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+}  // namespace
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  GtkWidget* dialog = gtk_message_dialog_new(
+      gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow %s to use %s?", origin_of(view).c_str(),
+      what_is_asked(media).c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_NO, "_Allow", GTK_RESPONSE_YES,
+                         nullptr);
+  // Closing the dialog any other way than "Allow" denies.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+  // The dialog holds the request; a request dropped unanswered (the dialog
+  // destroyed with its window) is denied by the engine.
+  g_object_set_data_full(G_OBJECT(dialog), kRequestKey, g_object_ref(request), g_object_unref);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), nullptr);
+  gtk_widget_show(dialog);
+  return TRUE;
+}
+
+}  // namespace vorlix::platform::gtk

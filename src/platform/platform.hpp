@@ -1,0 +1,261 @@
+#pragma once
+// The one interface between the shell and the operating system: the event
+// loop, windows, the web view inside a window, monitors and the menu bar.
+// A backend lives in its own folder (gtk/); nothing declared here names a
+// toolkit type, so the shell compiles without any toolkit header.
+//
+// Threads: everything here is main-thread only, except Platform::post and
+// Platform::is_main_thread, which any thread may call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.hpp"
+
+namespace vorlix::platform {
+
+// Physical pixels are device pixels; logical = physical / scale factor.
+struct PhysicalSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PhysicalSize&) const = default;
+};
+struct PhysicalPosition {
+  int x = 0;
+  int y = 0;
+  bool operator==(const PhysicalPosition&) const = default;
+};
+struct PhysicalRect {
+  PhysicalPosition position;
+  PhysicalSize size;
+  bool operator==(const PhysicalRect&) const = default;
+};
+struct LogicalSize {
+  double width = 0;
+  double height = 0;
+  bool operator==(const LogicalSize&) const = default;
+};
+struct LogicalPosition {
+  double x = 0;
+  double y = 0;
+  bool operator==(const LogicalPosition&) const = default;
+};
+
+struct Monitor {
+  std::string name;
+  PhysicalRect bounds;
+  PhysicalRect work_area;  // without panels and docks
+  double scale_factor = 1;
+};
+
+enum class Theme { light, dark };
+
+// ---------------------------------------------------------------- web view
+
+struct Header {
+  std::string name;
+  std::string value;
+  bool operator==(const Header&) const = default;
+};
+using Headers = std::vector<Header>;
+
+// A request the page made to the application's URL scheme.
+struct SchemeRequest {
+  std::string method;
+  std::string url;
+  std::string path;  // as on the wire: percent-encoded, no query
+  Headers headers;
+  std::string body;  // bytes; empty when the request had none
+};
+
+struct SchemeResponse {
+  int status = 200;
+  Headers headers;
+  std::string body;  // bytes
+};
+
+// Finishes one scheme request. Main thread only; it may be kept and used
+// later (an asynchronous reply). Only the first finish counts. Dropping it
+// unfinished leaves the request pending in the page, which is what a request
+// that deserves no answer gets.
+class SchemeResponder {
+ public:
+  virtual ~SchemeResponder() = default;
+  virtual void finish(SchemeResponse response) = 0;
+};
+using SchemeHandler =
+    std::function<void(SchemeRequest request, std::shared_ptr<SchemeResponder> responder)>;
+
+// A message page script posted to the script-message handler. The page URL is
+// the top-level document's: the engine does not say which frame sent it.
+struct ScriptMessage {
+  std::string text;
+  std::string page_url;
+};
+using ScriptMessageHandler = std::function<void(ScriptMessage message)>;
+
+enum class DragKind { enter, over, drop, leave };
+
+// Files dragged over a window. `paths` is filled for enter and drop;
+// `position` (inside the window, physical pixels) for enter, over and drop.
+struct FileDrag {
+  DragKind kind = DragKind::enter;
+  std::vector<std::string> paths;
+  PhysicalPosition position;
+};
+
+struct WebViewOptions {
+  std::string label = "main";
+  std::string url;  // loaded at creation
+  // Run at document start in the top frame of every page, in this order.
+  std::vector<std::string> document_start_scripts;
+  std::optional<std::string> user_agent;  // absent: the engine's own
+  bool zoom_hotkeys = false;
+  bool devtools = false;
+  // The shell takes file drags (on_file_drag); the engine's own drop
+  // handling is off.
+  bool shell_handles_file_drops = true;
+
+  // The application's URL scheme ("ipc"), served by `scheme_handler`.
+  std::string scheme = "ipc";
+  SchemeHandler scheme_handler;
+  // Name of the script-message handler (window.webkit.messageHandlers.<name>).
+  std::string message_handler_name = "ipc";
+  ScriptMessageHandler message_handler;
+
+  // The engine's content process ended (crash or kill). The view keeps the
+  // last frame; call WebView::reload to bring the page back.
+  std::function<void()> on_web_process_terminated;
+  std::function<void(const FileDrag&)> on_file_drag;
+  // A page started (false) or finished (true) loading `url`.
+  std::function<void(const std::string& url, bool finished)> on_page_load;
+};
+
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  virtual const std::string& label() const = 0;
+  virtual void load_url(std::string_view url) = 0;
+  // Reloads the current page; after the content process ended this loads
+  // the URL the view showed at that moment.
+  virtual void reload() = 0;
+  // Evaluates script in the top frame. Scripts run in the order of the calls.
+  virtual void evaluate_script(std::string_view script) = 0;
+  virtual std::string url() const = 0;
+};
+
+// ------------------------------------------------------------------ window
+
+struct WindowOptions {
+  std::string label = "main";
+  std::string title;
+  LogicalSize inner_size{800, 600};
+  std::optional<LogicalSize> min_inner_size;
+  std::optional<LogicalSize> max_inner_size;
+  std::optional<LogicalPosition> position;  // absent: the system places it
+  bool resizable = true;
+  bool decorations = true;
+  bool visible = true;
+  bool focus = true;
+  bool maximized = false;
+  bool fullscreen = false;
+};
+
+// What the backend tells the shell about one window. Every callback is
+// optional and runs on the main thread.
+struct WindowCallbacks {
+  // The user or the system asked to close the window. Return true to keep it
+  // open; otherwise it is destroyed.
+  std::function<bool()> on_close_requested;
+  // The native window is gone. The Window object may be dropped from here.
+  std::function<void()> on_destroyed;
+  std::function<void(PhysicalSize inner)> on_resized;
+  std::function<void(PhysicalPosition outer)> on_moved;
+  std::function<void(bool focused)> on_focus_changed;
+  std::function<void(double scale_factor)> on_scale_changed;
+  std::function<void(Theme)> on_theme_changed;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+
+  // Puts a web view into the window, filling its content area. One per window.
+  virtual Result<WebView*> add_web_view(WebViewOptions options) = 0;
+  virtual WebView* web_view() = 0;
+
+  virtual void show() = 0;
+  virtual void focus() = 0;
+  // Asks for a close as the user would: on_close_requested decides.
+  virtual void request_close() = 0;
+  // Destroys the window at once, with no close request.
+  virtual void destroy() = 0;
+
+  virtual PhysicalSize inner_size() const = 0;
+  virtual PhysicalSize outer_size() const = 0;
+  virtual PhysicalPosition inner_position() const = 0;
+  virtual PhysicalPosition outer_position() const = 0;
+  virtual double scale_factor() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+
+  virtual void iconify() = 0;
+  virtual void toggle_maximize() = 0;
+  virtual void set_fullscreen(bool on) = 0;
+};
+
+// -------------------------------------------------------------------- menu
+
+// A platform-neutral menu bar description. The menu module builds it from its
+// model; the backend turns it into native menus.
+struct MenuItem {
+  enum class Kind { action, separator, submenu, predefined };
+  Kind kind = Kind::action;
+  std::string id;  // reported on activation (action items)
+  std::string label;
+  std::string accelerator;  // e.g. "Primary+Q"; the backend maps Primary
+  bool enabled = true;
+  std::string predefined;       // the role of a predefined item ("copy", "quit", ...)
+  std::vector<MenuItem> items;  // submenu entries
+};
+struct MenuBar {
+  std::vector<MenuItem> menus;  // top-level submenus, in order
+};
+using MenuActivationHandler = std::function<void(const std::string& id)>;
+
+// -------------------------------------------------------------- event loop
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Runs the event loop on the calling (main) thread: `on_ready` runs once the
+  // loop runs; returns the code given to quit.
+  virtual int run(std::function<void()> on_ready) = 0;
+  // Stops the loop; run returns `exit_code`. Main thread only.
+  virtual void quit(int exit_code) = 0;
+  // Queues `task` to run on the main thread inside the loop. Any thread; tasks
+  // run in the order posted.
+  virtual void post(std::function<void()> task) = 0;
+  virtual bool is_main_thread() const = 0;
+
+  virtual std::optional<Monitor> primary_monitor() const = 0;
+
+  virtual Result<std::unique_ptr<Window>> create_window(WindowOptions options,
+                                                        WindowCallbacks callbacks) = 0;
+
+  // Installs the application's menu bar on every window, present and future.
+  virtual Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) = 0;
+};
+
+// Creates the platform (the event loop and its toolkit). Called once, on the
+// main thread.
+using PlatformFactory = std::function<Result<std::unique_ptr<Platform>>()>;
+
+}  // namespace vorlix::platform

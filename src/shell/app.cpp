@@ -1,0 +1,113 @@
+#include "shell/app.hpp"
+
+#include <cstdio>
+
+#include "shell/bridge_wiring.hpp"
+#include "shell/main_thread.hpp"
+#include "shell/start_url.hpp"
+
+namespace vorlix::shell {
+
+App::App(Builder builder, ConfigRecord record)
+    : builder_(std::move(builder)), record_(std::move(record)) {}
+
+// The worker pool is not joined on the way out of the process (see app/run):
+// App objects are destroyed only in tests and failed builds.
+App::~App() = default;
+
+Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
+                                        const platform::PlatformFactory& make_platform) {
+  std::unique_ptr<App> app(new App(std::move(builder), std::move(record)));
+
+  // 1. No menu of the application's own: the default one is chosen.
+  const bool default_menu = app->builder_.use_default_menu;
+
+  // 2. The event loop; the factory refuses any thread but the main one.
+  auto platform = make_platform();
+  if (!platform) return std::unexpected(platform.error());
+  app->platform_ = std::move(*platform);
+  app->main_thread_ = make_main_thread(*app->platform_);
+  app->scripts_ = make_script_evaluator(*app->platform_, app->windows_);
+  if (auto ok = app->connect_bridge(); !ok) return std::unexpected(ok.error());
+
+  // 3 and 4. Menu activations reach the loop as posted events; building and
+  // installing the default menu belongs to the menu module, which plugs in
+  // here.
+  (void)default_menu;
+
+  // 5. Built-in services ("path", "event", "window", "webview", "app",
+  // "resources", "image", "menu"), each set up as it is registered: they plug
+  // in here as they are written.
+
+  // 6. Shared state for the services: the scope store and the worker pool are
+  // members; channel data arrives with the channel service.
+
+  // 7. The channel service plugs in here.
+
+  // 8. Every registered service, in registry order, set up once.
+  if (auto ok = app->initialise_services(); !ok) return std::unexpected(ok.error());
+
+  // 9. This thread is the application's main thread.
+  app->main_thread_id_ = std::this_thread::get_id();
+  return app;
+}
+
+Result<void> App::connect_bridge() {
+  // The access check classifies callers against the frontend URL; without
+  // one, against the origin of embedded pages.
+  Url base;
+  if (const Url* frontend = record_.settings.build.frontend_url()) {
+    base = *frontend;
+  } else {
+    auto origin = Url::parse(kAppOrigin);
+    if (!origin) return std::unexpected(origin.error());
+    base = *origin;
+  }
+  authority_ = std::make_unique<acl::Authority>(record_.access, std::move(base));
+
+  bridge::BridgeSetup setup;
+  setup.invoke_key = builder_.invocation_key;
+  setup.registry = builder_.registry.get();
+  setup.access = bridge::authority_check(*authority_);
+  setup.app_handler = builder_.command_handler;
+  setup.main_thread = main_thread_.get();
+  setup.webview_window = [this](std::string_view webview_label) -> std::optional<std::string> {
+    for (const auto& label : windows_.labels())
+      if (auto* w = windows_.find(label);
+          w && w->web_view() && w->web_view()->label() == webview_label)
+        return label;
+    return std::nullopt;
+  };
+  setup.freeze_prototype = record_.settings.app.security.freeze_prototype;
+  bridge_ = std::make_unique<bridge::Bridge>(std::move(setup));
+  hooks_.wire_web_view = [this](platform::WebViewOptions& view, const std::string& window_label) {
+    wire_bridge(view, window_label, *bridge_, windows_);
+  };
+  return {};
+}
+
+Result<void> App::initialise_services() {
+  bridge::ServiceContext context{*main_thread_, runtime_, *scripts_, authority_->scopes()};
+  for (const auto& service : builder_.registry->services()) {
+    if (set_up_.contains(service.get())) continue;
+    if (auto ok = service->setup(context); !ok) return ok;
+    set_up_.insert(service.get());
+  }
+  return {};
+}
+
+int App::run() {
+  const int code = platform_->run([this] { on_ready(); });
+  exit_cleanup();
+  return code;
+}
+
+void App::quit() { platform_->quit(0); }
+
+void App::fatal(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  platform_->quit(101);
+}
+
+}  // namespace vorlix::shell

@@ -1,0 +1,92 @@
+// What the shell does on the event loop's lifecycle events: ready, close
+// request, destroyed, and the clean-up when the loop ends.
+#include "shell/app.hpp"
+#include "shell/window_description.hpp"
+
+namespace vorlix::shell {
+
+void App::on_ready() {
+  if (auto ok = create_configured_windows(); !ok) {
+    fatal("Failed to setup app: " + ok.error().message);
+    return;
+  }
+  if (auto ok = builder_.setup_hook(); !ok) fatal("Failed to setup app: " + ok.error().message);
+}
+
+Result<void> App::create_configured_windows() {
+  for (const auto& window : record_.settings.app.windows) {
+    if (!window.create) continue;
+    if (auto ok = create_window(window); !ok) return ok;
+  }
+  return {};
+}
+
+Result<void> App::create_window(const WindowRecord& record) {
+  if (windows_.find(record.label))
+    return fail("a window labelled \"" + record.label + "\" already exists");
+  if (record.parent && !windows_.find(*record.parent))
+    return fail("parent window \"" + *record.parent + "\" does not exist");
+  auto description =
+      describe_window(record, record_.settings.build.frontend_url(), platform_->primary_monitor());
+  if (!description) return std::unexpected(description.error());
+
+  const std::string label = record.label;
+  platform::WindowCallbacks callbacks;
+  callbacks.on_close_requested = [this, label] { return on_close_requested(label); };
+  callbacks.on_destroyed = [this, label] {
+    // Forgetting the window destroys its object, which must not happen inside
+    // the toolkit's destroy signal: do it from the loop.
+    platform_->post([this, label] { on_destroyed(label); });
+  };
+  auto window = platform_->create_window(std::move(description->window), std::move(callbacks));
+  if (!window) return std::unexpected(window.error());
+
+  auto& view = description->web_view;
+  const std::string view_label = view.label;
+  view.on_web_process_terminated = [this, view_label] {
+    // The content process ended: bring the page back in the same view.
+    if (auto* v = windows_.find_web_view(view_label)) v->reload();
+  };
+  view.on_file_drag = [this, view_label](const platform::FileDrag& drag) {
+    if (hooks_.file_drag) hooks_.file_drag(view_label, drag);
+  };
+  view.on_page_load = [this, view_label](const std::string& url, bool finished) {
+    if (hooks_.page_load) hooks_.page_load(view_label, url, finished);
+  };
+  if (hooks_.wire_web_view) hooks_.wire_web_view(view, label);
+  auto added = (*window)->add_web_view(std::move(view));
+  if (!added) return std::unexpected(added.error());
+  windows_.add(std::move(*window));
+  return {};
+}
+
+bool App::on_close_requested(const std::string& label) {
+  if (hooks_.has_close_listener(label)) {
+    if (hooks_.close_requested) hooks_.close_requested(label);
+    return true;  // kept open: the page decides what happens next
+  }
+  return false;
+}
+
+void App::on_destroyed(const std::string& label) {
+  if (hooks_.window_destroyed) hooks_.window_destroyed(label);
+  windows_.remove(label);
+  // The last window gone: an exit request that this application never
+  // prevents.
+  if (windows_.empty() && !exiting_) platform_->quit(0);
+}
+
+void App::exit_cleanup() {
+  exiting_ = true;
+  if (hooks_.exit_event) hooks_.exit_event();
+  if (hooks_.clear_app_resources) hooks_.clear_app_resources();
+  const auto labels = windows_.labels();
+  if (hooks_.clear_window_resources)
+    for (const auto& label : labels) hooks_.clear_window_resources(label);
+  if (hooks_.clear_webview_resources)
+    for (const auto& label : labels)
+      if (auto* window = windows_.find(label); window && window->web_view())
+        hooks_.clear_webview_resources(window->web_view()->label());
+}
+
+}  // namespace vorlix::shell

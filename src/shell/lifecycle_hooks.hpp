@@ -1,0 +1,34 @@
+#pragma once
+// Where later parts of the shell plug into the lifecycle: the event bridge
+// (close-request listeners, destroyed events, drags), the resource tables and
+// the bridge's web-view wiring. Every hook has a working default.
+#include <functional>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace vorlix::shell {
+
+struct LifecycleHooks {
+  // Whether page script listens for the close-request event of the window.
+  std::function<bool(const std::string& window_label)> has_close_listener = [](const std::string&) {
+    return false;
+  };
+  // The close was kept because of a listener: tell the window's pages.
+  std::function<void(const std::string& window_label)> close_requested;
+  // The window is gone: tell page script, before it is forgotten.
+  std::function<void(const std::string& window_label)> window_destroyed;
+  std::function<void(const std::string& webview_label, const platform::FileDrag&)> file_drag;
+  std::function<void(const std::string& webview_label, const std::string& url, bool finished)>
+      page_load;
+  // Page scripts and transport handlers of a new web view.
+  std::function<void(platform::WebViewOptions&, const std::string& window_label)> wire_web_view;
+
+  // Exit clean-up, in this order.
+  std::function<void()> exit_event;
+  std::function<void()> clear_app_resources;
+  std::function<void(const std::string& window_label)> clear_window_resources;
+  std::function<void(const std::string& webview_label)> clear_webview_resources;
+};
+
+}  // namespace vorlix::shell
