@@ -64,6 +64,14 @@ TEST_F(DetachedLaunch, ReturnsWithoutWaitingForTheHandler) {
   ASSERT_TRUE(record);
   EXPECT_EQ(kill((*record)["pid"].get<int>(), 0), 0);
   std::ofstream(release).put('x');
+  // Let it go before the directory (and the release file) disappears.
+  const std::string stat = "/proc/" + std::to_string((*record)["pid"].get<int>()) + "/stat";
+  for (int i = 0; i < 2000; ++i) {
+    std::ifstream f(stat);
+    std::string pid, comm, state;
+    if (!(f >> pid >> comm >> state) || state == "Z") break;
+    usleep(10'000);
+  }
 }
 
 TEST_F(DetachedLaunch, HostileTextsArriveVerbatim) {
