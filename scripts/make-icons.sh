@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
   -draw 'stroke-linecap round stroke-linejoin round polyline 292,300 512,744 732,300' \
   -define png:color-type=6 "$work/source.png"
 
-size() { "$convert" "$work/source.png" -filter Triangle -resize "$1x$1" -depth 8 -define png:color-type=6 "$2"; }
+size() { "$convert" "$work/source.png" -filter Triangle -resize "$1x$1" -depth 8 -strip -define png:exclude-chunks=date,time -define png:color-type=6 "$2"; }
 
 mkdir -p "$out"
 size 32 "$out/32x32.png"
