@@ -13,6 +13,12 @@ packages=(
   fonts-dejavu-core
 )
 
+# npm (for the TypeScript check of docs/vorlix.d.ts) may come with a Node.js
+# that was not installed from Debian; only ask apt for it when it is absent.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
