@@ -243,6 +243,12 @@ class PanelServer:
             allow_reuse_address = True
             daemon_threads = True
 
+            def handle_error(self, request, client_address):
+                # The engine drops connections when a page goes away; only
+                # real faults are worth printing.
+                if not isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)):
+                    super().handle_error(request, client_address)
+
         self._server = Server(("127.0.0.1", self.port), Handler)
         if self.tls_context:
             self._server.socket = self.tls_context.wrap_socket(self._server.socket, server_side=True)
@@ -467,6 +473,9 @@ class Vorlix:
                 base_env[k] = os.environ[k]
         for d in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
             os.makedirs(base_env[d], mode=0o700, exist_ok=True)
+        if "LSAN_OPTIONS" in base_env and "print_suppressions" not in base_env["LSAN_OPTIONS"]:
+            # The table of suppressed (engine) leaks is not output of ours.
+            base_env["LSAN_OPTIONS"] += ":print_suppressions=0"
         base_env.update(env or {})
         self.started_at = time.monotonic()
         self._out = open(self.stdout_path, "wb")
