@@ -1,0 +1,63 @@
+#include "bridge/channel_scripts.hpp"
+
+#include "bridge/page_scripts.hpp"
+#include "bridge/reply_script.hpp"
+
+namespace vorlix::bridge {
+namespace {
+
+std::string run_callback(std::uint32_t channel) {
+  std::string out = "window.";
+  out += kBridgeObject;
+  out += ".runCallback(";
+  out += std::to_string(channel);
+  out += ", ";
+  return out;
+}
+
+std::string message_script(std::uint32_t channel, std::uint32_t index, std::string_view value) {
+  std::string out = run_callback(channel);
+  out.reserve(out.size() + value.size() + 40);
+  out += "{ message: ";
+  out += value;
+  out += ", index: ";
+  out += std::to_string(index);
+  out += " })";
+  return out;
+}
+
+}  // namespace
+
+std::string channel_json_script(std::uint32_t channel, std::uint32_t index,
+                                std::string_view json_text) {
+  return message_script(channel, index, json_text);
+}
+
+std::string channel_raw_script(std::uint32_t channel, std::uint32_t index, std::string_view bytes) {
+  return message_script(channel, index,
+                        "new Uint8Array(" + bytes_as_json_array(bytes) + ").buffer");
+}
+
+std::string channel_fetch_script(std::uint32_t channel, std::uint32_t index,
+                                 std::uint32_t data_id) {
+  // The key, the header name and the identifier are fixed texts and a
+  // number, so nothing from the message reaches this script.
+  std::string out = "window.";
+  out += kBridgeObject;
+  out += ".invoke('";
+  out += kChannelFetchKey;
+  out += "', null, { headers: { '";
+  out += kChannelDataHeader;
+  out += "': '";
+  out += std::to_string(data_id);
+  out += "' } }).then(function (response) { ";
+  out += message_script(channel, index, "response");
+  out += "; }).catch(function (error) { console.error(error); })";
+  return out;
+}
+
+std::string channel_end_script(std::uint32_t channel, std::uint32_t count) {
+  return run_callback(channel) + "{ end: true, index: " + std::to_string(count) + " })";
+}
+
+}  // namespace vorlix::bridge
