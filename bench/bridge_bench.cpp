@@ -26,12 +26,22 @@ class InlineMainThread : public vb::MainThread {
   void post(std::function<void()> task) override { task(); }
 };
 
-// {"name":"…"} of `size` bytes; every 64th character of the name is a
-// quotation mark so the writer's escape path is exercised too.
+// {"name":"…"} of exactly `size` bytes; every 64th character of the name is
+// a quotation mark so the writer's escape path is exercised too.
 std::string greet_body(std::size_t size) {
-  std::string name(size - 12, 'a');
-  for (std::size_t i = 63; i < name.size(); i += 64) name[i] = '"';
-  return "{\"name\":" + vorlix::json::quote(name).substr(0, size - 9) + "}";
+  std::string escaped;
+  while (escaped.size() + 11 < size) {
+    if (escaped.size() % 64 == 63 && escaped.size() + 13 <= size)
+      escaped += "\\\"";
+    else
+      escaped += 'a';
+  }
+  return "{\"name\":\"" + escaped + "\"}";
+}
+
+std::string greet_name(std::size_t size) {
+  auto d = vorlix::json::Document::parse(greet_body(size));
+  return std::string(d->root().find("name")->get_string());
 }
 
 struct Fixture {
@@ -76,6 +86,7 @@ void SchemeGreet(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
   state.counters["reply_bytes"] = static_cast<double>(reply_bytes);
+  if (reply_bytes < body.size()) state.SkipWithError("the call did not succeed");
 }
 
 void MessageGreet(benchmark::State& state) {
@@ -101,8 +112,7 @@ void ParseOnly(benchmark::State& state) {
 }
 
 void QuoteOnly(benchmark::State& state) {
-  std::string name(static_cast<std::size_t>(state.range(0)), 'a');
-  for (std::size_t i = 63; i < name.size(); i += 64) name[i] = '"';
+  const std::string name = greet_name(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string out = vorlix::json::quote(name);
     benchmark::DoNotOptimize(out.data());

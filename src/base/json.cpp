@@ -446,11 +446,14 @@ Document Document::select(Value value) && {
 
 Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool padded) {
   auto impl = std::make_unique<Impl>();
-  // The parser's scratch buffers are per call; the parsed document lives in
-  // impl->doc, so the parser is not needed afterwards.
-  dom::parser parser(std::max<std::size_t>(size, 64));
-  auto r = parser.parse_into_document(impl->doc, reinterpret_cast<const std::uint8_t*>(data), size,
-                                      !padded);
+  // The parsed document lives in impl->doc; the parser only holds scratch
+  // buffers (several times the input's size). Keeping one per thread (named
+  // per-thread state, never shared) spares allocating and faulting in those
+  // buffers for every request, which costs more than the parse itself on
+  // multi-megabyte bodies.
+  thread_local dom::parser scratch_parser;
+  auto r = scratch_parser.parse_into_document(
+      impl->doc, reinterpret_cast<const std::uint8_t*>(data), size, !padded);
   if (!r.error()) {
     impl->root = r.value_unsafe();
     return Document(std::move(impl));

@@ -36,7 +36,7 @@ std::string bundle_script(bool freeze_prototype) {
     text += '\n';
   }
   for (std::string_view part :
-       {js::bridge_pattern, js::bridge_dispatcher, js::bridge_core, js::bridge_listeners_entry}) {
+       {js::bridge_pattern, js::bridge_dispatcher, js::bridge_core, js::bridge_event_delivery}) {
     text += part;
     text += '\n';
   }

@@ -14,7 +14,8 @@ inline constexpr std::string_view kChannelFetchKey = "plugin:__vorlix_channel__|
 std::string transport_script(std::string_view invoke_key);
 // Labels written in as JSON strings.
 std::string metadata_script(std::string_view window_label, std::string_view webview_label);
-// Prototype freeze (optional), pattern, dispatcher, core, event entry point.
+// Prototype freeze (optional), pattern, dispatcher, core, and the event
+// delivery entry point (js/event_delivery.js).
 std::string bundle_script(bool freeze_prototype);
 // "(function () { " + script + "\n })();"
 std::string wrap_service_script(std::string_view script);
