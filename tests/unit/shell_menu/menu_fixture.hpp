@@ -1,0 +1,118 @@
+#pragma once
+// A menu service over a recording presenter and script evaluator, called the
+// way the bridge calls it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acl/scope_store.hpp"
+#include "base/json.hpp"
+#include "menu/default_menu.hpp"
+#include "shell/services/menu_service.hpp"
+
+namespace vorlix::shell::testing {
+
+struct Shown {
+  std::string place;  // "app", "window:<label>" or "popup:<label>"
+  MenuTree tree;
+  std::optional<PositionValue> at;
+};
+
+class RecordingPresenter final : public MenuPresenter {
+ public:
+  Result<void> set_app_menu(const MenuTree& menu) override {
+    shown.push_back({"app", menu, std::nullopt});
+    return {};
+  }
+  Result<void> set_window_menu(std::string_view label, const MenuTree& menu) override {
+    if (label != "main") return fail("window " + std::string(label) + " not found");
+    shown.push_back({"window:" + std::string(label), menu, std::nullopt});
+    return {};
+  }
+  Result<void> popup(std::string_view label, const MenuTree& menu,
+                     std::optional<PositionValue> at) override {
+    if (label != "main") return fail("window " + std::string(label) + " not found");
+    shown.push_back({"popup:" + std::string(label), menu, at});
+    return {};
+  }
+  std::vector<Shown> shown;
+};
+
+class Scripts final : public bridge::ScriptEvaluator {
+ public:
+  void evaluate(const std::string& webview, std::string script) override {
+    evaluations.push_back(webview + " | " + script);
+  }
+  std::vector<std::string> take() { return std::exchange(evaluations, {}); }
+  std::vector<std::string> evaluations;
+};
+
+class SameThread final : public bridge::MainThread {
+ public:
+  bool is_current() const override { return true; }
+  void post(std::function<void()> task) override { task(); }
+};
+
+class NoRuntime final : public bridge::Runtime {
+ public:
+  void spawn(std::function<void()> task) override { task(); }
+};
+
+class MenuServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(service.setup(bridge::ServiceContext{main_thread, runtime, scripts, scopes}));
+  }
+
+  // The reply's value, or the error's message prefixed with "error: ".
+  nlohmann::json call(std::string_view command, const nlohmann::json& payload) {
+    bridge::CommandRequest request;
+    request.command = std::string(command);
+    request.key = "plugin:menu|" + request.command;
+    request.window_label = "main";
+    request.webview_label = "main";
+    auto document = json::Document::parse(payload.dump());
+    EXPECT_TRUE(document);
+    if (document) request.payload = std::move(*document);
+    std::optional<bridge::Reply> reply;
+    bridge::ReplyChannel channel([&](bridge::Reply r) { reply = std::move(r); }, main_thread);
+    EXPECT_TRUE(service.handle(request, channel)) << command;
+    if (!reply) return "error: no reply";
+    auto value = nlohmann::json::parse(reply->body);
+    if (reply->kind == bridge::Reply::Kind::error) return "error: " + value.get<std::string>();
+    return value;
+  }
+
+  // Creates a node and returns its resource id.
+  ResourceId make(nlohmann::json payload) {
+    auto reply = call("new", payload);
+    EXPECT_TRUE(reply.is_object()) << reply.dump();
+    return reply.is_object() ? reply["rid"].get<ResourceId>() : 0;
+  }
+
+  std::vector<std::string> item_ids(ResourceId menu) {
+    std::vector<std::string> ids;
+    for (const auto& item : call("items", {{"rid", menu}})) ids.push_back(item["id"]);
+    return ids;
+  }
+
+  SameThread main_thread;
+  NoRuntime runtime;
+  Scripts scripts;
+  acl::ScopeStore scopes;
+  std::shared_ptr<ResourceTables> tables = std::make_shared<ResourceTables>();
+  std::shared_ptr<bridge::ChannelDataQueue> queue = std::make_shared<bridge::ChannelDataQueue>();
+  std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+  MenuService service{MenuServiceSetup{tables, queue, presenter, "Vorlix", [] {
+                                         return menu::build_default_menu(
+                                             menu::DefaultMenuInputs{"Vorlix", "1.0.0", "Vorlix",
+                                                                     std::nullopt, std::nullopt});
+                                       }}};
+};
+
+}  // namespace vorlix::shell::testing
