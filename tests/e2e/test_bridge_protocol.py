@@ -1,0 +1,147 @@
+"""The page bridge in the real web view: both transports, the switch from the
+ipc scheme to the script-message handler and back on reload, the scheme's
+answers to hand-made requests, and the invocation key kept from page script."""
+
+import os
+import re
+
+from harness import PAGES, VorlixTestCase
+
+GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
+BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
+               "but the IPC call used a bytes payload")
+MISSING_NAME = "invalid args `name` for command `greet`: command greet missing required key name"
+# The standard-error line of a dropped request; the key as received, escaped.
+BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
+
+
+def rejected(text):
+    return {"ok": False, "type": "string", "error": text}
+
+
+class BridgeProtocolTest(VorlixTestCase):
+    def bad_key_lines(self, v):
+        return [m.group(1) for m in map(BAD_KEY_LINE.match, v.stderr().splitlines()) if m]
+
+    def test_calls_over_the_scheme_transport(self):
+        self.server.panel_page = "bridge_calls.html"
+        v = self.launch()
+        out = self.server.wait_result("calls", 30)
+        self.assertEqual(out["greet"], {"ok": True, "value": "Hello, e2e tester" + GREETING_TAIL})
+        self.assertEqual(out["unusual"]["value"],
+                         "Hello, say \"hi\"\nnew line \u00e9\u4e16\u754c ' \\" + GREETING_TAIL)
+        # invoke without a payload sends an empty object.
+        self.assertEqual(out["noPayload"], rejected(MISSING_NAME))
+        # A Uint8Array payload travels as raw bytes; inside an object, as an
+        # array of numbers.
+        self.assertEqual(out["bytes"], rejected(BYTES_ERROR))
+        self.assertEqual(out["nestedBytes"], rejected(
+            "invalid args `name` for command `greet`: invalid type: sequence, expected a borrowed string"))
+        self.assertEqual(out["number"], rejected(
+            "invalid args `name` for command `greet`: invalid type: integer `42`, expected a borrowed string"))
+        self.assertEqual(out["unknown"], rejected("Command no_such_command not found"))
+        with self.subTest("a raw success reply arrives as an array buffer"):
+            if out["rgba"] == rejected("plugin image not found"):
+                self.skipTest("no image service registered in this build")
+            self.assertEqual(out["rgba"], {"ok": True, "value": {"arrayBuffer": out["pixels"]}})
+        # Both callbacks of every call are gone after its reply.
+        self.assertEqual(out["callbacksLeft"], 0)
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)
+
+    def test_hand_made_scheme_requests(self):
+        self.server.panel_page = "bridge_raw.html"
+        v = self.launch()
+        out = self.server.wait_result("raw", 40)
+
+        def fault(text, status=500):
+            return {"status": status, "body": text, "contentType": "text/plain", "replyStatus": None}
+
+        only_post = fault("only POST and OPTIONS are allowed", 405)
+        self.assertEqual(out["get"], only_post)
+        self.assertEqual(out["put"], only_post)
+        # The engine sends no preflight for the scheme (the handler is never
+        # asked for OPTIONS then), but an explicit OPTIONS request reaches it.
+        self.assertEqual(out["options"], {"status": 200, "body": "", "contentType": None,
+                                          "replyStatus": None})
+        self.assertEqual(out["noKey"], fault("missing Vorlix-Key header"))
+        self.assertEqual(out["noSuccess"], fault("missing Vorlix-Success-Id header"))
+        self.assertEqual(out["badSuccess"], fault("Vorlix-Success-Id header value must be a numeric string"))
+        self.assertEqual(out["bigError"], fault("Vorlix-Error-Id header value must be a numeric string"))
+        self.assertEqual(out["emptyError"], fault("Vorlix-Error-Id header value must be a numeric string"))
+        self.assertEqual(out["textPlain"], fault("content type text/plain is not implemented"))
+        self.assertEqual(out["badType"], fault("unknown content type"))
+        self.assertEqual(out["badJson"]["status"], 500)
+        self.assertRegex(out["badJson"]["body"], r"at line 1, column \d+$")
+        # A wrong key: no answer at all, and one line on standard error that
+        # shows the key received (its tab escaped).
+        self.assertEqual(out["wrongKey"], {"pending": True})
+        self.assertEqual(out["keyOverride"], {"ok": True, "value": "Hello, override" + GREETING_TAIL})
+        lines = self.bad_key_lines(v)
+        self.assertEqual(lines, ["e2e-wrong\\x09key"])
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+    def test_fallback_to_the_message_transport_until_reload(self):
+        # The first load carries a content security policy that does not let
+        # the page connect to the ipc scheme: a real reason for a scheme
+        # request to fail, which the page's own script cannot bring about
+        # (the transport holds its own fetch). The reload comes without it.
+        loads = []
+
+        def panel(handler):
+            loads.append(handler.path)
+            with open(os.path.join(PAGES, "bridge_fallback.html"), "rb") as f:
+                body = f.read()
+            csp = {"Content-Security-Policy": "connect-src 'self'"} if len(loads) == 1 else {}
+            handler.send_body(200, body, headers=csp)
+
+        self.server.routes["/panel"] = panel
+        v = self.launch()
+        first = self.server.wait_result("load", 40)
+        self.assertEqual(first["load"], 1)
+        # The first call tried the scheme once, then went on over the message
+        # transport, where its bytes are a JSON array.
+        self.assertEqual(first["first"], rejected(MISSING_NAME))
+        self.assertEqual(first["attemptsAfterFirst"], 1)
+        self.assertEqual(first["greet"], {"ok": True, "value": "Hello, fallback" + GREETING_TAIL})
+        self.assertEqual(first["second"], rejected(MISSING_NAME))
+        self.assertEqual(first["blockedFlags"], [True])
+        # No later call tried the scheme again.
+        self.assertEqual(first["attempts"], 1)
+
+        second = self.server.wait_result("load", 30)
+        self.assertEqual(second["load"], 2)
+        self.assertEqual(second["first"], rejected(BYTES_ERROR))
+        self.assertEqual(second["greet"], {"ok": True, "value": "Hello, fallback" + GREETING_TAIL})
+        self.assertEqual(second["second"], rejected(BYTES_ERROR))
+        self.assertEqual(second["blockedFlags"], [])
+        self.assertEqual(second["attempts"], 0)
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)
+
+    def serve_blocking_scheme(self, page):
+        """Serves `page` as the panel with a policy that blocks the ipc scheme."""
+        def panel(handler):
+            with open(os.path.join(PAGES, page), "rb") as f:
+                handler.send_body(200, f.read(), headers={"Content-Security-Policy": "connect-src 'self'"})
+        self.server.routes["/panel"] = panel
+
+    def test_large_replies_over_the_message_transport(self):
+        self.serve_blocking_scheme("bridge_large.html")
+        v = self.launch()
+        out = self.server.wait_result("large", 40)
+        self.assertTrue(out["longGreetIntact"])
+        self.assertEqual(out["longGreetParses"], 0)
+        if out["image"] == "plugin image not found":
+            self.skipTest("no image service registered in this build: no large raw reply to test")
+        self.assertEqual(out["image"], "ok")
+        # 16384 raw bytes arrive as an array of numbers, written as one
+        # JSON.parse of a string literal, every byte intact.
+        self.assertTrue(out["bigArrayIntact"])
+        self.assertEqual(out["bigParses"], 1)
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)
