@@ -1,0 +1,200 @@
+// Start-up failure paths, each run in a forked child because they end the
+// process: exactly the fixed message on stderr and status 101.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/fatal.hpp"
+#include "app/record_thread.hpp"
+#include "app/run.hpp"
+#include "platform/gtk/gtk_platform.hpp"
+
+namespace vorlix {
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when killed by a signal
+  std::string err;
+};
+
+// Runs `body` in a child process; its stderr is captured.
+Outcome in_child(const std::function<void()>& body) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipe_fds[1], STDERR_FILENO);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    body();
+    _exit(77);  // body returned: run_with must never return
+  }
+  close(pipe_fds[1]);
+  Outcome out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.err.append(buf, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  out.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return out;
+}
+
+// A platform with no windowing: windows fail to be created.
+class HeadlessPlatform final : public platform::Platform {
+ public:
+  int run(std::function<void()> on_ready) override {
+    on_ready();
+    while (!quit_) {
+      if (tasks_.empty()) return 99;  // nothing left that could end the loop
+      auto task = std::move(tasks_.front());
+      tasks_.erase(tasks_.begin());
+      task();
+    }
+    return code_;
+  }
+  void quit(int code) override {
+    code_ = code;
+    quit_ = true;
+  }
+  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+  bool is_main_thread() const override { return true; }
+  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
+  Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
+                                                          platform::WindowCallbacks) override {
+    return fail("no display in this test");
+  }
+  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
+    return {};
+  }
+
+ private:
+  std::vector<std::function<void()>> tasks_;
+  bool quit_ = false;
+  int code_ = 0;
+};
+
+ConfigRecord record_with_main_window(bool create) {
+  ConfigRecord record;
+  WindowRecord window = main_window_record();
+  window.create = create;
+  record.settings.app.windows.push_back(window);
+  record.settings.build.frontend = *Url::parse("http://127.0.0.1:1/panel");
+  return record;
+}
+
+RunOptions options(std::function<Result<ConfigRecord>()> record,
+                   platform::PlatformFactory platform) {
+  return RunOptions{std::move(record), std::move(platform)};
+}
+
+platform::PlatformFactory headless() {
+  return []() -> Result<std::unique_ptr<platform::Platform>> {
+    return std::make_unique<HeadlessPlatform>();
+  };
+}
+
+TEST(RunFatalPaths, FailedRecordLeavesExactlyOneLineAndStatus101) {
+  auto out = in_child([] {
+    run_with(options([]() -> Result<ConfigRecord> { return fail("broken record"); }, headless()));
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err, "error while building the Vorlix configuration\n");
+}
+
+TEST(RunFatalPaths, ThrowingRecordFunctionIsAFailedRecord) {
+  auto out = in_child([] {
+    run_with(
+        options([]() -> Result<ConfigRecord> { throw std::runtime_error("boom"); }, headless()));
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err, "error while building the Vorlix configuration\n");
+}
+
+TEST(RunFatalPaths, EventLoopFailureIsARunFailure) {
+  auto out = in_child([] {
+    run_with(options([] { return Result<ConfigRecord>(record_with_main_window(true)); },
+                     []() -> Result<std::unique_ptr<platform::Platform>> {
+                       return fail("cannot open display");
+                     }));
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err, "error while running the Vorlix application: cannot open display\n");
+}
+
+TEST(RunFatalPaths, EventLoopOffTheMainThreadIsRefusedBeforeAnyWindow) {
+  auto out = in_child([] {
+    std::thread other([] {
+      run_with(options([] { return Result<ConfigRecord>(record_with_main_window(true)); },
+                       platform::gtk::create_platform));
+    });
+    other.join();
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err,
+            "error while running the Vorlix application: the event loop must be created on the "
+            "main thread\n");
+}
+
+TEST(RunFatalPaths, WindowCreationFailureOnReadyIsFailedToSetupApp) {
+  auto out = in_child([] {
+    run_with(
+        options([] { return Result<ConfigRecord>(record_with_main_window(true)); }, headless()));
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err, "Failed to setup app: no display in this test\n");
+}
+
+TEST(RunFatalPaths, DataStartUrlFailsSetup) {
+  auto out = in_child([] {
+    run_with(options(
+        [] {
+          ConfigRecord record = record_with_main_window(true);
+          record.settings.app.windows[0].url = ExternalUrl{*Url::parse("data:text/html,x")};
+          return Result<ConfigRecord>(std::move(record));
+        },
+        headless()));
+  });
+  EXPECT_EQ(out.status, 101);
+  EXPECT_EQ(out.err.rfind("Failed to setup app: data URLs are not supported", 0), 0u) << out.err;
+}
+
+TEST(RecordThread, RunsOnANamedThreadWithAnEightMebibyteStack) {
+  std::string name;
+  size_t stack = 0;
+  bool on_other_thread = false;
+  const auto caller = std::this_thread::get_id();
+  auto result = app::build_record_on_thread([&]() -> Result<ConfigRecord> {
+    char buf[16] = {};
+    pthread_getname_np(pthread_self(), buf, sizeof buf);
+    name = buf;
+    pthread_attr_t attr;
+    pthread_getattr_np(pthread_self(), &attr);
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+    on_other_thread = std::this_thread::get_id() != caller;
+    return ConfigRecord{};
+  });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->has_value());
+  EXPECT_EQ(name, "vorlix-config");
+  EXPECT_GE(stack, app::kRecordThreadStack);
+  EXPECT_TRUE(on_other_thread);
+}
+
+TEST(RecordThread, HandsBackTheRecordFunctionsError) {
+  auto result = app::build_record_on_thread([]() -> Result<ConfigRecord> { return fail("nope"); });
+  ASSERT_TRUE(result.has_value());
+  ASSERT_FALSE(result->has_value());
+  EXPECT_EQ(result->error().message, "nope");
+}
+
+}  // namespace
+}  // namespace vorlix
