@@ -9,7 +9,7 @@ packages=(
   libicu-dev libsimdjson-dev nlohmann-json3-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils xdg-utils dbus dbus-x11 at-spi2-core
-  python3 openssl ca-certificates imagemagick icnsutils
+  python3 python3-gi file openssl ca-certificates imagemagick icnsutils
   fonts-dejavu-core
 )
 

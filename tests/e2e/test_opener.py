@@ -1,0 +1,278 @@
+"""The opener in the real web view: open_url through the real xdg-open to a
+recording handler (made the default through this launch's own XDG config and
+data directories), reveal_item_in_dir through a stand-in FileManager1 on a
+private session bus, and the page script that sends new-window link clicks
+out of the web view."""
+
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+import unittest
+import urllib.parse
+
+from harness import HERE, HTTP_PORT, SessionBus, VorlixTestCase, run_tool, wait_until
+
+OPENER_DIR = os.path.join(HERE, "opener")
+RECORDER = os.path.join(OPENER_DIR, "record_args.py")
+FAKE_FILE_MANAGER = os.path.join(OPENER_DIR, "fake_file_manager.py")
+# The stand-in file manager needs GObject introspection, which comes with
+# Debian's own interpreter (python3-gi), whatever python runs the tests.
+SYSTEM_PYTHON = "/usr/bin/python3"
+XDG_OPEN = "/usr/bin/xdg-open"
+
+# Long enough for a detached xdg-open that was wrongly started to have run
+# its handler; nothing may be recorded after it.
+SETTLE = 2.0
+
+
+def install_recording_handler(home, record_file, mime_types):
+    """Makes a recording program the default handler for `mime_types` in
+    `home`'s XDG directories; each run appends its arguments to
+    `record_file`."""
+    apps = os.path.join(home, ".local", "share", "applications")
+    config = os.path.join(home, ".config")
+    os.makedirs(apps, exist_ok=True)
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(apps, "vorlix-test-recorder.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                f"Exec={sys.executable} {RECORDER} {record_file} %u\n"
+                f"MimeType={';'.join(mime_types)};\n")
+    with open(os.path.join(config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n")
+        for t in mime_types:
+            f.write(f"{t}=vorlix-test-recorder.desktop\n")
+
+
+def read_records(record_file):
+    if not os.path.exists(record_file):
+        return []
+    with open(record_file, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+URL_TYPES = ["x-scheme-handler/https", "x-scheme-handler/http", "x-scheme-handler/mailto",
+             "x-scheme-handler/tel", "x-scheme-handler/ftp", "x-scheme-handler/file",
+             "x-scheme-handler/javascript"]
+
+
+class OpenerTestCase(VorlixTestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.access(XDG_OPEN, os.X_OK):
+            raise unittest.SkipTest("xdg-open not installed")
+        super().setUpClass()
+
+    def launch_with_handler(self, mime_types=URL_TYPES, **kwargs):
+        """A launch whose default handler for `mime_types` records its
+        arguments; returns (launch, record file)."""
+        home = self.new_home()
+        record = os.path.join(self.tmp, "opened.jsonl")
+        install_recording_handler(home, record, mime_types)
+        return self.launch(home=home, **kwargs), record
+
+    def assertRecordsSettle(self, record, expected):
+        """The handler ran exactly once for each of `expected` (argument
+        lists, in any order) and for nothing else."""
+        wait_until(lambda: len(read_records(record)) >= len(expected), what=f"{len(expected)} handler runs")
+        time.sleep(SETTLE)
+        self.assertCountEqual(read_records(record), expected,
+                              f"requests: {[(m, p) for m, p, _ in self.server.requests]}")
+
+
+class OpenUrlTest(OpenerTestCase):
+    def test_open_url_reaches_the_default_handler_exactly_or_is_refused(self):
+        self.server.panel_page = "opener_urls.html"
+        v, record = self.launch_with_handler()
+        results = self.server.wait_result("open-url", timeout=60)
+
+        def refused(url, app=None):
+            return "Not allowed to open url " + url + (" with " + app if app else "")
+
+        expected = [
+            (True, None),
+            (True, None),
+            (True, None),
+            (True, None),
+            (False, refused("ftp://example.com/file.txt")),
+            (False, refused("file:///etc/passwd")),
+            (False, refused("javascript:alert(1)")),
+            (False, refused("HTTPS://EXAMPLE.COM/upper")),
+            (False, refused("https://example.com/with-app", "firefox")),
+            (False, refused("https://example.com/in-app", "inAppBrowser")),
+            (True, None),
+        ]
+        for (ok, text), result in zip(expected, results):
+            with self.subTest(args=result["args"]):
+                self.assertEqual(result["ok"], ok, result)
+                if ok:
+                    self.assertIsNone(result["value"])
+                else:
+                    self.assertEqual(result["error"], text)
+        missing, mistyped, open_path = results[len(expected):]
+        # Argument errors name the argument; the service is never reached
+        # for open_path.
+        self.assertFalse(missing["ok"])
+        self.assertIn("url", missing["error"])
+        self.assertFalse(mistyped["ok"])
+        self.assertIn("url", mistyped["error"])
+        self.assertEqual(open_path, {"command": "plugin:opener|open_path", "args": {"path": "/etc/hostname"},
+                                     "ok": False,
+                                     "error": "Command plugin:opener|open_path not allowed by ACL"})
+
+        # Each allowed URL reached the handler as one argument, byte for byte.
+        self.assertRecordsSettle(record, [
+            ["https://example.com/docs/a%20b/page?q=1&lang=en#top"],
+            ["mailto:someone@example.com?subject=Hello%20there"],
+            ["tel:+15551234567"],
+            ["http://example.org/plain"],
+            ["https://example.com/null-with"],
+        ])
+        self.assertTrue(v.alive())
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+
+class RevealTest(OpenerTestCase):
+    def make_files(self):
+        files = os.path.join(self.tmp, "files")
+        os.makedirs(os.path.join(files, "sub"))
+        report = os.path.join(files, "a report.txt")
+        with open(report, "w") as f:
+            f.write("report\n")
+        os.symlink("a report.txt", os.path.join(files, "link"))
+        return files, report
+
+    def start_file_manager(self, bus):
+        probe = subprocess.run([SYSTEM_PYTHON, "-c", "import gi; from gi.repository import Gio"],
+                               capture_output=True, timeout=30) if os.access(SYSTEM_PYTHON, os.X_OK) else None
+        if probe is None or probe.returncode != 0:
+            self.skipTest("python3-gi is not installed")
+        record = os.path.join(self.tmp, "file-manager.jsonl")
+        fm = subprocess.Popen([SYSTEM_PYTHON, FAKE_FILE_MANAGER, bus.address, record],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              start_new_session=True)
+
+        def stop():
+            if fm.poll() is None:
+                fm.terminate()
+                try:
+                    fm.wait(5)
+                except subprocess.TimeoutExpired:
+                    fm.kill()
+                    fm.wait(5)
+            fm.stdout.close()
+        self.addCleanup(stop)
+        line = [None]
+        reader = threading.Thread(target=lambda: line.__setitem__(0, fm.stdout.readline()), daemon=True)
+        reader.start()
+        reader.join(30)
+        self.assertEqual((line[0] or "").strip(), "ready", "the stand-in file manager did not start")
+        return record
+
+    def private_bus(self):
+        directory = os.path.join(self.tmp, "bus")
+        os.makedirs(directory)
+        bus = SessionBus(directory).start()
+        self.addCleanup(bus.stop)
+        return bus
+
+    def test_reveal_asks_the_file_manager_for_canonical_file_uris(self):
+        files, report = self.make_files()
+        missing = os.path.join(files, "no such file")
+        plan = [
+            [os.path.join(files, "sub", "..", "link")],
+            [report, files],
+            [report, missing],
+            [],
+        ]
+        self.server.routes["/opener/reveal-plan"] = lambda h: h.send_body(
+            200, json.dumps(plan), "application/json")
+        self.server.panel_page = "opener_reveal.html"
+        bus = self.private_bus()
+        shown = self.start_file_manager(bus)
+        v, opened = self.launch_with_handler(["inode/directory"] + URL_TYPES,
+                                             env={"DBUS_SESSION_BUS_ADDRESS": bus.address})
+        results = self.server.wait_result("reveal", timeout=60)
+        self.assertEqual(results[0], {"ok": True, "value": None})
+        self.assertEqual(results[1], {"ok": True, "value": None})
+        self.assertFalse(results[2]["ok"])
+        self.assertIn(missing, results[2]["error"])
+        self.assertIn("No such file or directory", results[2]["error"])
+        self.assertEqual(results[3], {"ok": True, "value": None})
+
+        uri = "file://" + urllib.parse.quote(report)
+        calls = [(c["method"], c["uris"]) for c in read_records(shown)]
+        # The failed list showed nothing at all, not even its existing path.
+        self.assertEqual(calls, [("ShowItems", [uri]),
+                                 ("ShowItems", [uri, "file://" + urllib.parse.quote(files)])])
+        time.sleep(0.5)
+        self.assertEqual(read_records(opened), [], "nothing is opened when the file manager answers")
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+    def test_without_a_file_manager_the_folder_is_opened_instead(self):
+        files, report = self.make_files()
+        plan = [[report]]
+        self.server.routes["/opener/reveal-plan"] = lambda h: h.send_body(
+            200, json.dumps(plan), "application/json")
+        self.server.panel_page = "opener_reveal.html"
+        v, opened = self.launch_with_handler(["inode/directory"], bus=True)
+        self.assertEqual(self.server.wait_result("reveal", timeout=60), [{"ok": True, "value": None}])
+        self.assertRecordsSettle(opened, [[files]])
+
+
+class LinkClickTest(OpenerTestCase):
+    def test_new_window_clicks_go_out_and_others_stay_with_the_web_view(self):
+        self.server.panel_page = "opener_links.html"
+        self.server.routes["/opener/navigate-now"] = lambda h: h.send_body(200, "not yet", "text/plain")
+        v, record = self.launch_with_handler()
+        clicks = self.server.wait_result("clicks", timeout=60)
+        prevented = {c["case"]: c["prevented"] for c in clicks["seen"]}
+        self.assertEqual(prevented, {
+            "blank": True, "plain": False, "shift": True, "ctrl": True, "meta": False,
+            "alt": False, "middle": False, "ftp": False, "mail": True,
+        })
+        # Every click so far left the page where it was.
+        self.assertEqual(clicks["href"], self.server.origin + "/panel")
+        self.assertRecordsSettle(record, [
+            ["https://example.com/blank?from=panel&n=1"],
+            ["https://example.com/shift?k=1"],
+            ["https://example.com/ctrl?k=2"],
+            ["mailto:someone@example.com"],
+        ])
+        # A plain link to the panel's own server navigates in place.
+        self.server.routes["/opener/navigate-now"] = lambda h: h.send_body(200, "yes", "text/plain")
+        target = self.server.wait_result("target-loaded")
+        self.assertEqual(target["href"], self.server.origin + "/pages/opener_target.html?from=links")
+        self.assertEqual(self.server.count("GET", "/pages/opener_target.html?from=links"), 1)
+        self.assertEqual(len(read_records(record)), 4)
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+    def test_a_real_pointer_click_on_a_blank_link_goes_out(self):
+        self.server.panel_page = "opener_real_click.html"
+        v, record = self.launch_with_handler()
+        w = v.wait_window()
+        self.server.wait_result("ready", timeout=60)
+        run_tool(["xdotool", "mousemove", "--window", str(w.wid), "400", "300", "click", "1"], v.display)
+        click = self.server.wait_result("click")
+        self.assertEqual(click, {"prevented": True, "trusted": True, "button": 0,
+                                 "href": self.server.origin + "/panel"})
+        self.assertRecordsSettle(record, [["https://example.com/real-click?x=1"]])
+        self.assertEqual(self.server.count("GET", "/panel"), 1)
+
+    def test_on_a_remote_origin_a_qualifying_click_is_prevented_and_nothing_opens(self):
+        self.server.panel_page = "opener_remote_panel.html"
+        v, record = self.launch_with_handler()
+        remote = self.server.wait_result("remote", timeout=60)
+        self.assertEqual(remote["href"], f"http://localhost:{HTTP_PORT}/pages/opener_remote.html")
+        self.assertEqual(remote["bridge"], "object")
+        self.assertEqual(remote["seen"], [{"prevented": True}])
+        self.assertEqual(remote["direct"], {"ok": False,
+                                            "error": "Command plugin:opener|open_url not allowed by ACL"})
+        time.sleep(SETTLE)
+        self.assertEqual(read_records(record), [])
+        self.assertTrue(v.alive())
