@@ -122,6 +122,29 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)
 
+    def test_hostile_page_never_sees_the_key(self):
+        # The test cannot know the key either; it checks instead that nothing
+        # the page's hooks caught works as a key, and that they did catch what
+        # passed through them (a control key sent by the page itself).
+        self.server.panel_page = "bridge_hostile.html"
+        v = self.launch()
+        out = self.server.wait_result("hostile", 60)
+        self.assertEqual(out["greet"], {"ok": True, "value": "Hello, hostile" + GREETING_TAIL})
+        self.assertEqual(out["bytes"], rejected(BYTES_ERROR))
+        self.assertEqual(out["map"], {"ok": True, "value": "Hello, map" + GREETING_TAIL})
+        self.assertEqual(out["pending"], {"ok": True, "value": "Hello, pending" + GREETING_TAIL})
+        self.assertEqual(out["after"], {"ok": True, "value": "Hello, still works" + GREETING_TAIL})
+        self.assertIn("controlKey0123456789", out["candidates"])
+        self.assertGreater(out["hits"]["fetch"], 0)
+        self.assertGreater(out["hits"]["protoGet"], 0)
+        self.assertGreater(out["sourceCount"], 5)
+        self.assertEqual(out["answered"], [])
+        # Every try was dropped by the key check: one line each, plus the control.
+        lines = self.bad_key_lines(v)
+        self.assertEqual(sorted(lines), sorted(out["candidates"] + ["controlKey0123456789"]))
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
     def serve_blocking_scheme(self, page):
         """Serves `page` as the panel with a policy that blocks the ipc scheme."""
         def panel(handler):
