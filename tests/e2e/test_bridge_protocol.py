@@ -4,8 +4,14 @@ answers to hand-made requests, and the invocation key kept from page script."""
 
 import os
 import re
+import shutil
+import ssl
+import subprocess
+import tempfile
+import unittest
 
-from harness import PAGES, VorlixTestCase
+import test_https
+from harness import HTTPS_PORT, PAGES, PanelServer, SessionBus, VorlixTestCase
 
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
@@ -13,6 +19,24 @@ BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected 
 MISSING_NAME = "invalid args `name` for command `greet`: command greet missing required key name"
 # The standard-error line of a dropped request; the key as received, escaped.
 BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
+
+# A file manager on a private bus that answers ShowItems three seconds late.
+SLOW_FILE_MANAGER = """
+import sys
+from gi.repository import Gio, GLib
+XML = ("<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
+       "<arg type='as' direction='in'/><arg type='s' direction='in'/></method></interface></node>")
+c = Gio.DBusConnection.new_for_address_sync(sys.argv[1], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+    | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+def call(conn, sender, path, iface, method, params, invocation):
+    GLib.timeout_add(3000, lambda: invocation.return_value(None) and False)
+c.register_object("/org/freedesktop/FileManager1", Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0],
+                  call, None, None)
+c.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            GLib.Variant("(su)", ("org.freedesktop.FileManager1", 4)), None, 0, -1, None)
+print("ready", flush=True)
+GLib.MainLoop().run()
+"""
 
 
 def rejected(text):
@@ -145,6 +169,35 @@ class BridgeProtocolTest(VorlixTestCase):
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
 
+    def test_reply_for_a_reloaded_page_only_warns(self):
+        # The late reply: revealing a file asks the file manager over D-Bus,
+        # and this one answers only after three seconds; by then the page
+        # has been reloaded.
+        bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
+        self.addCleanup(bus.stop)
+        manager = subprocess.Popen(["/usr/bin/python3", "-c", SLOW_FILE_MANAGER, bus.address],
+                                   stdout=subprocess.PIPE, text=True, start_new_session=True)
+
+        def stop_manager():
+            manager.kill()
+            manager.wait(5)
+            manager.stdout.close()
+        self.addCleanup(stop_manager)
+        self.assertEqual(manager.stdout.readline().strip(), "ready")
+        self.serve_blocking_scheme("bridge_late_reply.html")
+        v = self.launch(env={"DBUS_SESSION_BUS_ADDRESS": bus.address})
+        first = self.server.wait_result("first", 30)
+        self.assertEqual(len(first["ids"]), 2)
+        second = self.server.wait_result("second", 40)
+        self.assertEqual(second["greet"], {"ok": True, "value": "Hello, second load" + GREETING_TAIL})
+        self.assertEqual(second["after"], {"ok": True, "value": "Hello, after the late reply" + GREETING_TAIL})
+        late = [w for w in second["warnings"] if str(first["ids"][0]) in w or str(first["ids"][1]) in w]
+        self.assertEqual(len(late), 1, second["warnings"])
+        self.assertIn("no callback is registered under id", late[0])
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)
+
     def serve_blocking_scheme(self, page):
         """Serves `page` as the panel with a policy that blocks the ipc scheme."""
         def panel(handler):
@@ -165,6 +218,42 @@ class BridgeProtocolTest(VorlixTestCase):
         # JSON.parse of a string literal, every byte intact.
         self.assertTrue(out["bigArrayIntact"])
         self.assertEqual(out["bigParses"], 1)
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)
+
+
+class BridgeOverHttpsTest(VorlixTestCase):
+    """greet from an HTTPS panel goes over the scheme transport (not blocked
+    as mixed content). The test CA is trusted in the launch's mount namespace
+    only, as in test_https."""
+
+    @classmethod
+    def setUpClass(cls):
+        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("openssl"):
+            raise unittest.SkipTest("needs root, unshare and openssl to trust a test CA")
+        super().setUpClass()
+        cls.cert_dir = tempfile.mkdtemp(prefix="vorlix-e2e-tls-")
+        cls.bundle = test_https.make_certificates(cls.cert_dir)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(cls.cert_dir, "leaf.crt"), os.path.join(cls.cert_dir, "leaf.key"))
+        cls.https = PanelServer(HTTPS_PORT, context).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.https.stop()
+        shutil.rmtree(cls.cert_dir, True)
+        super().tearDownClass()
+
+    def test_greet_from_an_https_panel(self):
+        self.https.panel_page = "bridge_https.html"
+        trusted = ["unshare", "-m", "--", "sh", "-c",
+                   'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', self.bundle]
+        v = self.launch("vorlix-e2e-https", wrapper=trusted)
+        out = self.https.wait_result("https", 40)
+        self.assertEqual(out["href"], f"https://localhost:{HTTPS_PORT}/panel")
+        self.assertEqual(out["greet"], {"ok": True, "value": "Hello, https" + GREETING_TAIL})
+        self.assertEqual(out["bytes"], rejected(BYTES_ERROR))
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)
