@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "platform/menu.hpp"
 
 namespace vorlix::platform {
 
@@ -208,26 +209,26 @@ class Window {
   virtual void iconify() = 0;
   virtual void toggle_maximize() = 0;
   virtual void set_fullscreen(bool on) = 0;
-};
 
-// -------------------------------------------------------------------- menu
-
-// A platform-neutral menu bar description. The menu module builds it from its
-// model; the backend turns it into native menus.
-struct MenuItem {
-  enum class Kind { action, separator, submenu, predefined };
-  Kind kind = Kind::action;
-  std::string id;  // reported on activation (action items)
-  std::string label;
-  std::string accelerator;  // e.g. "Primary+Q"; the backend maps Primary
-  bool enabled = true;
-  std::string predefined;       // the role of a predefined item ("copy", "quit", ...)
-  std::vector<MenuItem> items;  // submenu entries
+  // This window's own menu bar, replacing the application's; nullopt goes
+  // back to the application's. Activations of the shell's items go to
+  // `on_activate`.
+  virtual Result<void> set_menu_bar(std::optional<MenuBar> menu,
+                                    MenuActivationHandler on_activate) {
+    (void)menu;
+    (void)on_activate;
+    return fail("menus are not available on this platform");
+  }
+  // A context menu over the window, at `at` (logical pixels inside the
+  // window) or at the pointer.
+  virtual Result<void> popup_menu(MenuItem menu, std::optional<LogicalPosition> at,
+                                  MenuActivationHandler on_activate) {
+    (void)menu;
+    (void)at;
+    (void)on_activate;
+    return fail("menus are not available on this platform");
+  }
 };
-struct MenuBar {
-  std::vector<MenuItem> menus;  // top-level submenus, in order
-};
-using MenuActivationHandler = std::function<void(const std::string& id)>;
 
 // -------------------------------------------------------------- event loop
 

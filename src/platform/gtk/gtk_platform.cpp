@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -72,14 +73,11 @@ class GtkPlatform final : public Platform {
 
   Result<std::unique_ptr<Window>> create_window(WindowOptions options,
                                                 WindowCallbacks callbacks) override {
-    return create_gtk_window(std::move(options), std::move(callbacks));
+    return create_gtk_window(std::move(options), std::move(callbacks), &menus_);
   }
 
   Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) override {
-    // Kept for the windows to build their native menus from; the menu work
-    // renders it.
-    menu_ = std::move(menu);
-    on_menu_ = std::move(on_activate);
+    menus_.set_app_menu(std::move(menu), std::move(on_activate));
     return {};
   }
 
@@ -110,8 +108,8 @@ class GtkPlatform final : public Platform {
   std::mutex queue_mutex_;  // guards queue_ and drain_scheduled_
   std::deque<std::function<void()>> queue_;
   bool drain_scheduled_ = false;
-  MenuBar menu_;
-  MenuActivationHandler on_menu_;
+  // The menu's Quit ends the loop with status 0 at once.
+  MenuEnvironment menus_{[this] { quit(0); }};
 };
 
 }  // namespace

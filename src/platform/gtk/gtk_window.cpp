@@ -26,10 +26,11 @@ Theme theme_of(GtkSettings* settings) {
 
 class NativeWindow final : public Window {
  public:
-  NativeWindow(WindowOptions options, WindowCallbacks callbacks)
-      : options_(std::move(options)), callbacks_(std::move(callbacks)) {}
+  NativeWindow(WindowOptions options, WindowCallbacks callbacks, MenuEnvironment* menus)
+      : options_(std::move(options)), callbacks_(std::move(callbacks)), menus_(menus) {}
 
   ~NativeWindow() override {
+    menu_.reset();
     web_view_.reset();
     if (settings_) g_signal_handlers_disconnect_by_data(settings_, this);
     if (window_) {
@@ -67,6 +68,7 @@ class NativeWindow final : public Window {
     // The content column: the menu bar's place on top, then the web view.
     content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(w), content_);
+    menu_ = std::make_unique<WindowMenu>(w, GTK_BOX(content_), menus_);
 
     g_signal_connect(w, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(w, "destroy", G_CALLBACK(on_destroy), this);
@@ -154,6 +156,17 @@ class NativeWindow final : public Window {
     else
       gtk_window_unfullscreen(window_.get());
   }
+  Result<void> set_menu_bar(std::optional<MenuBar> menu,
+                            MenuActivationHandler on_activate) override {
+    if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
+    menu_->set_own(std::move(menu), std::move(on_activate));
+    return {};
+  }
+  Result<void> popup_menu(MenuItem menu, std::optional<LogicalPosition> at,
+                          MenuActivationHandler on_activate) override {
+    if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
+    return menu_->popup(std::move(menu), at, std::move(on_activate));
+  }
 
  private:
   GdkWindow* gdk() const { return gtk_widget_get_window(GTK_WIDGET(window_.get())); }
@@ -216,10 +229,12 @@ class NativeWindow final : public Window {
 
   WindowOptions options_;
   WindowCallbacks callbacks_;
+  MenuEnvironment* menus_;  // the platform's, outlives every window
   GObjectPtr<GtkWindow> window_;
   GtkWidget* content_ = nullptr;     // owned by the window
   GtkSettings* settings_ = nullptr;  // process-wide, not owned
   std::unique_ptr<GtkWebView> web_view_;
+  std::unique_ptr<WindowMenu> menu_;
   bool destroyed_ = false;
   PhysicalSize last_size_;
   PhysicalPosition last_position_;
@@ -228,9 +243,9 @@ class NativeWindow final : public Window {
 
 }  // namespace
 
-Result<std::unique_ptr<Window>> create_gtk_window(WindowOptions options,
-                                                  WindowCallbacks callbacks) {
-  auto window = std::make_unique<NativeWindow>(std::move(options), std::move(callbacks));
+Result<std::unique_ptr<Window>> create_gtk_window(WindowOptions options, WindowCallbacks callbacks,
+                                                  MenuEnvironment* menus) {
+  auto window = std::make_unique<NativeWindow>(std::move(options), std::move(callbacks), menus);
   if (auto built = window->build(); !built) return std::unexpected(built.error());
   return window;
 }
