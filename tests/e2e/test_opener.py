@@ -23,6 +23,12 @@ FAKE_FILE_MANAGER = os.path.join(OPENER_DIR, "fake_file_manager.py")
 SYSTEM_PYTHON = "/usr/bin/python3"
 XDG_OPEN = "/usr/bin/xdg-open"
 
+# opener_urls.html sends a URL that would create this file if any shell on
+# the way ran what it holds.
+INJECTION_MARKER = "/tmp/vorlix-opener-e2e-injected"
+HOSTILE_URL = ("https://example.com/a b/\"q\"?x=$(touch " + INJECTION_MARKER + ")&y=`touch "
+               + INJECTION_MARKER + "`;z='1'|w>v")
+
 # Long enough for a detached xdg-open that was wrongly started to have run
 # its handler; nothing may be recorded after it.
 SETTLE = 2.0
@@ -85,6 +91,8 @@ class OpenerTestCase(VorlixTestCase):
 class OpenUrlTest(OpenerTestCase):
     def test_open_url_reaches_the_default_handler_exactly_or_is_refused(self):
         self.server.panel_page = "opener_urls.html"
+        if os.path.exists(INJECTION_MARKER):
+            os.unlink(INJECTION_MARKER)
         v, record = self.launch_with_handler()
         results = self.server.wait_result("open-url", timeout=60)
 
@@ -103,7 +111,9 @@ class OpenUrlTest(OpenerTestCase):
             (False, refused("https://example.com/with-app", "firefox")),
             (False, refused("https://example.com/in-app", "inAppBrowser")),
             (True, None),
+            (True, None),
         ]
+        self.assertEqual(len(results), len(expected) + 3, results)
         for (ok, text), result in zip(expected, results):
             with self.subTest(args=result["args"]):
                 self.assertEqual(result["ok"], ok, result)
@@ -129,7 +139,9 @@ class OpenUrlTest(OpenerTestCase):
             ["tel:+15551234567"],
             ["http://example.org/plain"],
             ["https://example.com/null-with"],
+            [HOSTILE_URL],
         ])
+        self.assertFalse(os.path.exists(INJECTION_MARKER), "a command in the URL was run")
         self.assertTrue(v.alive())
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
