@@ -28,7 +28,8 @@ PAGES = os.path.join(HERE, "pages")
 BUILD_DIR = os.environ.get("VORLIX_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "asan"))
 HTTP_PORT = int(os.environ.get("VORLIX_E2E_HTTP_PORT", "18431"))
 HTTPS_PORT = int(os.environ.get("VORLIX_E2E_HTTPS_PORT", "18432"))
-DEFAULT_TIMEOUT = 20.0
+# Generous: a cold ASan start on a loaded machine can take well over 20 s.
+DEFAULT_TIMEOUT = 45.0
 
 
 # --------------------------------------------------------------- isolation
