@@ -24,9 +24,12 @@ Channel::~Channel() { close(); }
 
 void Channel::close() {
   if (!state_) return;
-  std::lock_guard lock(state_->order);
-  state_->scripts->evaluate(state_->webview_label,
-                            channel_end_script(state_->id, state_->next_index.load()));
+  {
+    // After any send still in progress on another thread, so the end comes last.
+    std::lock_guard lock(state_->order);
+    state_->scripts->evaluate(state_->webview_label,
+                              channel_end_script(state_->id, state_->next_index.load()));
+  }
   state_.reset();
 }
 
