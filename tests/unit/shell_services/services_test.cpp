@@ -182,7 +182,7 @@ TEST_F(AppServiceTest, IdentityQueries) {
   EXPECT_EQ(expect_ok(call(app, "bundle_type", "{}")), nullptr);
   EXPECT_EQ(expect_ok(call(app, "supports_multiple_windows", "{}")), true);
   EXPECT_FALSE(call(app, "Name", "{}").handled);
-  EXPECT_FALSE(call(app, "tauri_version", "{}").handled);
+  EXPECT_FALSE(call(app, "shell_version", "{}").handled);
 }
 
 TEST_F(AppServiceTest, ListenersAreRecordedAndRemoved) {
