@@ -187,13 +187,13 @@ TEST_F(AppServiceTest, IdentityQueries) {
 
 TEST_F(AppServiceTest, ListenersAreRecordedAndRemoved) {
   EXPECT_EQ(expect_ok(call(app, "register_listener",
-                           R"({"event":"onBackButtonPress","handler":"__CHANNEL__:7"})")),
+                           R"({"event":"onResume","handler":"__CHANNEL__:7"})")),
             nullptr);
-  EXPECT_EQ(app.listeners("onBackButtonPress"), std::vector<std::uint32_t>{7});
+  EXPECT_EQ(app.listeners("onResume"), std::vector<std::uint32_t>{7});
   EXPECT_EQ(
-      expect_ok(call(app, "remove_listener", R"({"event":"onBackButtonPress","channelId":7})")),
+      expect_ok(call(app, "remove_listener", R"({"event":"onResume","channelId":7})")),
       nullptr);
-  EXPECT_TRUE(app.listeners("onBackButtonPress").empty());
+  EXPECT_TRUE(app.listeners("onResume").empty());
   // Not registered: nothing to do, not an error.
   EXPECT_EQ(expect_ok(call(app, "remove_listener", R"({"event":"x","channelId":1})")), nullptr);
 
