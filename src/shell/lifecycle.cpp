@@ -38,6 +38,7 @@ Result<void> App::create_window(const WindowRecord& record) {
     // the toolkit's destroy signal: do it from the loop.
     platform_->post([this, label] { on_destroyed(label); });
   };
+  if (hooks_.watch_window) hooks_.watch_window(label, callbacks);
   auto window = platform_->create_window(std::move(description->window), std::move(callbacks));
   if (!window) return std::unexpected(window.error());
 
@@ -57,6 +58,7 @@ Result<void> App::create_window(const WindowRecord& record) {
   auto added = (*window)->add_web_view(std::move(view));
   if (!added) return std::unexpected(added.error());
   windows_.add(std::move(*window));
+  if (hooks_.window_created) hooks_.window_created(label, view_label);
   return {};
 }
 

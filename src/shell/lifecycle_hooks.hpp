@@ -14,6 +14,9 @@ struct LifecycleHooks {
   std::function<bool(const std::string& window_label)> has_close_listener = [](const std::string&) {
     return false;
   };
+  // The window's own happenings (size, position, focus, scale, theme): fills
+  // the callbacks before the window is created.
+  std::function<void(const std::string& window_label, platform::WindowCallbacks&)> watch_window;
   // The close was kept because of a listener: tell the window's pages.
   std::function<void(const std::string& window_label)> close_requested;
   // The window is gone: tell page script, before it is forgotten.
@@ -21,6 +24,9 @@ struct LifecycleHooks {
   std::function<void(const std::string& webview_label, const platform::FileDrag&)> file_drag;
   std::function<void(const std::string& webview_label, const std::string& url, bool finished)>
       page_load;
+  // A window and its web view exist and are in the set of open windows.
+  std::function<void(const std::string& window_label, const std::string& webview_label)>
+      window_created;
   // Page scripts and transport handlers of a new web view.
   std::function<void(platform::WebViewOptions&, const std::string& window_label)> wire_web_view;
 

@@ -1,0 +1,96 @@
+#include "shell/shell_events.hpp"
+
+#include <string>
+#include <utility>
+
+#include "bridge/event_window.hpp"
+
+namespace vorlix::shell {
+namespace {
+
+namespace we = bridge::window_event;
+using Events = std::shared_ptr<const bridge::EventService>;
+
+void to_window(const Events& events, const std::string& label, std::string_view event,
+               const std::string& payload) {
+  // The names and payloads are built here, so a refusal is a bug of ours;
+  // an event is not worth stopping the application for.
+  (void)events->emit_to(bridge::EventTarget::window(label), event, payload);
+}
+
+we::DragPhase phase_of(platform::DragKind kind) {
+  switch (kind) {
+    case platform::DragKind::enter:
+      return we::DragPhase::enter;
+    case platform::DragKind::over:
+      return we::DragPhase::over;
+    case platform::DragKind::drop:
+      return we::DragPhase::drop;
+    case platform::DragKind::leave:
+      break;
+  }
+  return we::DragPhase::leave;
+}
+
+// The window holding the web view labelled `webview_label`.
+std::string window_of(const WindowManager& windows, const std::string& webview_label) {
+  for (const auto& label : windows.labels())
+    if (auto* w = windows.find(label);
+        w && w->web_view() && w->web_view()->label() == webview_label)
+      return label;
+  return webview_label;
+}
+
+void watch_window(const Events& events, const WindowManager& windows, const std::string& label,
+                  platform::WindowCallbacks& callbacks) {
+  callbacks.on_resized = [events, label](platform::PhysicalSize inner) {
+    to_window(events, label, we::kResize, we::size_payload(inner.width, inner.height));
+  };
+  callbacks.on_moved = [events, label](platform::PhysicalPosition outer) {
+    to_window(events, label, we::kMove, we::position_payload(outer.x, outer.y));
+  };
+  callbacks.on_focus_changed = [events, label](bool focused) {
+    to_window(events, label, focused ? we::kFocus : we::kBlur, "null");
+  };
+  callbacks.on_scale_changed = [events, label, &windows](double scale) {
+    platform::PhysicalSize size;
+    if (auto* w = windows.find(label)) size = w->inner_size();
+    to_window(events, label, we::kScaleChange, we::scale_payload(scale, size.width, size.height));
+  };
+  callbacks.on_theme_changed = [events, label](platform::Theme theme) {
+    to_window(events, label, we::kThemeChanged, we::theme_payload(theme == platform::Theme::dark));
+  };
+}
+
+}  // namespace
+
+void connect_shell_events(LifecycleHooks& hooks, Events events, const WindowManager& windows) {
+  hooks.watch_window = [events, &windows](const std::string& label,
+                                          platform::WindowCallbacks& callbacks) {
+    watch_window(events, windows, label, callbacks);
+  };
+  hooks.has_close_listener = [events](const std::string& label) {
+    return events->has_listener(bridge::EventTarget::window(label), we::kCloseRequested);
+  };
+  hooks.close_requested = [events](const std::string& label) {
+    to_window(events, label, we::kCloseRequested, "null");
+  };
+  hooks.window_destroyed = [events](const std::string& label) {
+    to_window(events, label, we::kDestroyed, "null");
+  };
+  hooks.file_drag = [events, &windows](const std::string& webview_label,
+                                       const platform::FileDrag& drag) {
+    const std::string window = window_of(windows, webview_label);
+    const we::Drag translated{phase_of(drag.kind), drag.paths, drag.position.x, drag.position.y};
+    // The main window is a web-view window: its web view carries its label.
+    (void)events->emit_to(we::drag_target(window, window == webview_label),
+                          we::drag_event_name(translated.phase), we::drag_payload(translated));
+  };
+  hooks.window_created = [events](const std::string& window_label,
+                                  const std::string& webview_label) {
+    (void)events->emit(we::kWindowCreated, we::label_payload(window_label));
+    (void)events->emit(we::kWebviewCreated, we::label_payload(webview_label));
+  };
+}
+
+}  // namespace vorlix::shell
