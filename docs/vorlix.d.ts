@@ -68,17 +68,93 @@ export type BaseDirectory =
   | 'appCache'
   | 'appLog';
 
-export type MenuItemKind = 'Menu' | 'MenuItem' | 'Predefined' | 'Submenu' | 'Check' | 'Icon';
-export type MenuItemRef = [Rid, MenuItemKind];
-export type MenuItemInfo = [Rid, MenuItemKind, string];
-export interface MenuOptions {
-  id?: string;
-  text?: string;
-  enabled?: boolean;
-  accelerator?: string;
-  checked?: boolean;
-  items?: MenuItemRef[];
+/** Kinds of the nodes of the menu service. */
+export type MenuKind = 'menu' | 'submenu' | 'item' | 'check' | 'predefined';
+/** Items whose action Vorlix carries out itself; they send no activation. */
+export type PredefinedMenuItem =
+  | 'separator'
+  | 'about'
+  | 'services'
+  | 'hide'
+  | 'hideOthers'
+  | 'quit'
+  | 'closeWindow'
+  | 'undo'
+  | 'redo'
+  | 'cut'
+  | 'copy'
+  | 'paste'
+  | 'selectAll'
+  | 'fullscreen'
+  | 'minimize'
+  | 'maximize';
+/** What plugin:menu|new and plugin:menu|create_default reply. */
+export interface MenuCreated {
+  rid: Rid;
+  id: string;
 }
+/** A node as the listing commands (items, get, remove_at) reply it. */
+export interface MenuHandle {
+  rid: Rid;
+  id: string;
+  kind: MenuKind;
+}
+/** One resource id or several: submenus and items to put into a menu. */
+export type MenuItems = Rid | Rid[];
+/**
+ * An accelerator: modifiers and one key joined by "+", e.g. "CmdOrCtrl+Shift+N".
+ * See docs/page-api.md for the modifiers and keys.
+ */
+export type Accelerator = string;
+/** Where a context menu opens, inside the window: logical pixels unless `physical`. */
+export interface MenuPosition {
+  x: number;
+  y: number;
+  physical?: boolean;
+}
+/**
+ * Arguments of plugin:menu|new, by kind. Activations of an item are sent, as
+ * its id, on its own `handler` channel or else on the shown menu's.
+ */
+export type MenuNewArgs =
+  | { kind: 'menu'; handler: ChannelArg; id?: string; items?: MenuItems }
+  | {
+      kind: 'submenu';
+      handler?: ChannelArg;
+      id?: string;
+      text?: string;
+      enabled?: boolean;
+      icon?: Rid;
+      items?: MenuItems;
+    }
+  | {
+      kind: 'item';
+      handler?: ChannelArg;
+      id?: string;
+      text?: string;
+      enabled?: boolean;
+      accelerator?: Accelerator;
+      icon?: Rid;
+    }
+  | {
+      kind: 'check';
+      handler?: ChannelArg;
+      id?: string;
+      text?: string;
+      enabled?: boolean;
+      checked?: boolean;
+      accelerator?: Accelerator;
+    }
+  | {
+      kind: 'predefined';
+      predefined: PredefinedMenuItem;
+      handler?: ChannelArg;
+      id?: string;
+      /** Not for separators. */
+      text?: string;
+      /** Not for separators. */
+      enabled?: boolean;
+    };
 
 /** Window commands act on the caller's window unless `label` names another. */
 interface WindowArgs {
@@ -88,9 +164,9 @@ interface WebviewArgs {
   label?: string;
 }
 type NoArgs = Record<string, never>;
+/** The menu, submenu or item a menu command acts on. */
 interface MenuTarget {
   rid: Rid;
-  kind: MenuItemKind;
 }
 
 /** Every command the page may call: its key, its arguments and its reply. */
@@ -130,41 +206,34 @@ export interface VorlixCommands {
   'plugin:image|size': { args: { rid: Rid }; reply: PhysicalSize };
 
   // menu
-  'plugin:menu|new': {
-    args: { kind: MenuItemKind; options?: MenuOptions; handler: ChannelArg };
-    reply: [Rid, string];
-  };
-  'plugin:menu|create_default': { args: NoArgs; reply: [Rid, string] };
-  'plugin:menu|append': { args: MenuTarget & { items: MenuItemRef[] }; reply: null };
-  'plugin:menu|prepend': { args: MenuTarget & { items: MenuItemRef[] }; reply: null };
+  'plugin:menu|new': { args: MenuNewArgs; reply: MenuCreated };
+  'plugin:menu|create_default': { args: NoArgs; reply: MenuCreated };
+  'plugin:menu|append': { args: MenuTarget & { items: MenuItems }; reply: null };
+  'plugin:menu|prepend': { args: MenuTarget & { items: MenuItems }; reply: null };
   'plugin:menu|insert': {
-    args: MenuTarget & { items: MenuItemRef[]; position: number };
+    args: MenuTarget & { items: MenuItems; position: number };
     reply: null;
   };
-  'plugin:menu|remove': { args: MenuTarget & { item: MenuItemRef }; reply: null };
-  'plugin:menu|remove_at': {
-    args: MenuTarget & { position: number };
-    reply: MenuItemInfo | null;
-  };
-  'plugin:menu|items': { args: MenuTarget; reply: MenuItemInfo[] };
-  'plugin:menu|get': { args: MenuTarget & { id: string }; reply: MenuItemInfo | null };
+  'plugin:menu|remove': { args: MenuTarget & { item: Rid }; reply: null };
+  'plugin:menu|remove_at': { args: MenuTarget & { position: number }; reply: MenuHandle | null };
+  'plugin:menu|items': { args: MenuTarget; reply: MenuHandle[] };
+  'plugin:menu|get': { args: MenuTarget & { id: string }; reply: MenuHandle | null };
   'plugin:menu|popup': {
-    args: MenuTarget & { window?: string; at?: PhysicalPosition };
+    args: MenuTarget & { window?: string; at?: MenuPosition };
     reply: null;
   };
-  'plugin:menu|set_as_app_menu': { args: { rid: Rid }; reply: [Rid, string] | null };
-  'plugin:menu|set_as_window_menu': {
-    args: { rid: Rid; window?: string };
-    reply: [Rid, string] | null;
-  };
-  'plugin:menu|set_as_windows_menu_for_nsapp': { args: { rid: Rid }; reply: null };
-  'plugin:menu|set_as_help_menu_for_nsapp': { args: { rid: Rid }; reply: null };
+  'plugin:menu|set_as_app_menu': { args: MenuTarget; reply: null };
+  'plugin:menu|set_as_window_menu': { args: MenuTarget & { window?: string }; reply: null };
+  /** Nothing to do on Linux; the id is still checked. */
+  'plugin:menu|set_as_windows_menu_for_nsapp': { args: MenuTarget; reply: null };
+  /** Nothing to do on Linux; the id is still checked. */
+  'plugin:menu|set_as_help_menu_for_nsapp': { args: MenuTarget; reply: null };
   'plugin:menu|text': { args: MenuTarget; reply: string };
   'plugin:menu|set_text': { args: MenuTarget & { text: string }; reply: null };
   'plugin:menu|is_enabled': { args: MenuTarget; reply: boolean };
   'plugin:menu|set_enabled': { args: MenuTarget & { enabled: boolean }; reply: null };
   'plugin:menu|set_accelerator': {
-    args: MenuTarget & { accelerator: string | null };
+    args: MenuTarget & { accelerator: Accelerator | null };
     reply: null;
   };
   'plugin:menu|is_checked': { args: MenuTarget; reply: boolean };

@@ -2,7 +2,13 @@
 // type-checked (tsc --noEmit), never run. The @ts-expect-error lines prove
 // that the declarations refuse wrong calls: tsc fails if one of them starts
 // to type-check.
-import type { ChannelMessage, Monitor, VorlixEvent, VorlixEventPayloads } from '../../docs/vorlix';
+import type {
+  ChannelMessage,
+  MenuHandle,
+  Monitor,
+  VorlixEvent,
+  VorlixEventPayloads,
+} from '../../docs/vorlix';
 
 const bridge = window.__VORLIX_BRIDGE__;
 
@@ -67,6 +73,33 @@ function channel(): `__CHANNEL__:${number}` {
   return `__CHANNEL__:${id}`;
 }
 
+async function menus(): Promise<string[]> {
+  const { rid: save } = await bridge.invoke('plugin:menu|new', {
+    kind: 'item',
+    text: '&Save',
+    accelerator: 'CmdOrCtrl+S',
+  });
+  const { rid: wrap } = await bridge.invoke('plugin:menu|new', { kind: 'check', text: 'Wrap', checked: true });
+  const { rid: quit } = await bridge.invoke('plugin:menu|new', { kind: 'predefined', predefined: 'quit' });
+  const { rid: file } = await bridge.invoke('plugin:menu|new', {
+    kind: 'submenu',
+    text: '&File',
+    items: [save, wrap],
+  });
+  const { rid: bar } = await bridge.invoke('plugin:menu|new', { kind: 'menu', handler: channel(), items: file });
+  await bridge.invoke('plugin:menu|append', { rid: file, items: quit });
+  await bridge.invoke('plugin:menu|set_as_window_menu', { rid: bar });
+  await bridge.invoke('plugin:menu|set_accelerator', { rid: save, accelerator: null });
+  const checked: boolean = await bridge.invoke('plugin:menu|is_checked', { rid: wrap });
+  const found: MenuHandle | null = await bridge.invoke('plugin:menu|get', { rid: bar, id: 'save' });
+  const listed = await bridge.invoke('plugin:menu|items', { rid: file });
+  await bridge.invoke('plugin:menu|popup', { rid: file, at: { x: 10, y: 20 } });
+  const removed = await bridge.invoke('plugin:menu|remove_at', { rid: file, position: 0 });
+  const standard = await bridge.invoke('plugin:menu|create_default');
+  await bridge.invoke('plugin:resources|close', { rid: standard.rid });
+  return [String(checked), found?.kind ?? 'none', removed?.id ?? 'none', ...listed.map((h) => `${h.kind}:${h.id}`)];
+}
+
 async function wrongCalls(): Promise<void> {
   // @ts-expect-error a path argument must be a string
   await bridge.invoke('plugin:path|normalize', { path: 42 });
@@ -79,9 +112,19 @@ async function wrongCalls(): Promise<void> {
   // @ts-expect-error listen needs a target
   await bridge.invoke('plugin:event|listen', { event: 'x', handler: 1 });
   void n;
+  // @ts-expect-error a menu needs a handler channel for its activations
+  await bridge.invoke('plugin:menu|new', { kind: 'menu' });
+  // @ts-expect-error a menu has no text
+  await bridge.invoke('plugin:menu|new', { kind: 'menu', handler: channel(), text: 'x' });
+  // @ts-expect-error a predefined item needs to say which one
+  await bridge.invoke('plugin:menu|new', { kind: 'predefined' });
+  // @ts-expect-error kinds are lower case
+  await bridge.invoke('plugin:menu|new', { kind: 'MenuItem' });
+  // @ts-expect-error menu commands name nodes by rid only, not [rid, kind] pairs
+  await bridge.invoke('plugin:menu|append', { rid: 1, items: [[2, 'item']] });
 }
 
 if (window.isVorlixApp) {
-  void Promise.all([describeWindow(), appInfo(), paths(), images(), listenForResize(), wrongCalls()]);
+  void Promise.all([describeWindow(), appInfo(), paths(), images(), listenForResize(), menus(), wrongCalls()]);
   void channel();
 }
