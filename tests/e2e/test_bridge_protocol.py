@@ -20,7 +20,7 @@ MISSING_NAME = "invalid args `name` for command `greet`: command greet missing r
 # The standard-error line of a dropped request; the key as received, escaped.
 BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
 
-# A file manager on a private bus that answers ShowItems three seconds late.
+# A file manager on a private bus that answers ShowItems six seconds late.
 SLOW_FILE_MANAGER = """
 import sys
 from gi.repository import Gio, GLib
@@ -29,7 +29,7 @@ XML = ("<node><interface name='org.freedesktop.FileManager1'><method name='ShowI
 c = Gio.DBusConnection.new_for_address_sync(sys.argv[1], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
     | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 def call(conn, sender, path, iface, method, params, invocation):
-    GLib.timeout_add(3000, lambda: invocation.return_value(None) and False)
+    GLib.timeout_add(6000, lambda: invocation.return_value(None) and False)
 c.register_object("/org/freedesktop/FileManager1", Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0],
                   call, None, None)
 c.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -175,7 +175,7 @@ class BridgeProtocolTest(VorlixTestCase):
 
     def test_reply_for_a_reloaded_page_only_warns(self):
         # The late reply: revealing a file asks the file manager over D-Bus,
-        # and this one answers only after three seconds; by then the page
+        # and this one answers only after six seconds; by then the page
         # has been reloaded.
         bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
         self.addCleanup(bus.stop)
