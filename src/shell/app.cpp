@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "bridge/channel_service.hpp"
+#include "menu/default_menu.hpp"
 #include "shell/bridge_wiring.hpp"
 #include "shell/main_thread.hpp"
+#include "shell/menu_install.hpp"
+#include "shell/services/builtin_services.hpp"
 #include "shell/start_url.hpp"
 
 namespace vorlix::shell {
@@ -30,19 +34,16 @@ Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
   app->scripts_ = make_script_evaluator(*app->platform_, app->windows_);
   if (auto ok = app->connect_bridge(); !ok) return std::unexpected(ok.error());
 
-  // 3 and 4. Menu activations reach the loop as posted events; building and
-  // installing the default menu belongs to the menu module, which plugs in
-  // here.
-  (void)default_menu;
+  // 3 and 4. The default menu, built and installed before the loop runs;
+  // its items are standard ones the platform carries out, none is forwarded.
+  if (default_menu)
+    if (auto ok = install_default_menu(*app); !ok) return std::unexpected(ok.error());
 
-  // 5. Built-in services ("path", "event", "window", "webview", "app",
-  // "resources", "image", "menu"), each set up as it is registered: they plug
-  // in here as they are written.
-
-  // 6. Shared state for the services: the scope store and the worker pool are
-  // members; channel data arrives with the channel service.
-
-  // 7. The channel service plugs in here.
+  // 5 to 7. Built-in services, each set up as it is registered; the shared
+  // state (scopes, worker pool, channel data queue) are members; the channel
+  // service last.
+  if (auto ok = app->register_builtin_services(); !ok) return std::unexpected(ok.error());
+  plug_menu_presenter(*app);
 
   // 8. Every registered service, in registry order, set up once.
   if (auto ok = app->initialise_services(); !ok) return std::unexpected(ok.error());
@@ -84,6 +85,47 @@ Result<void> App::connect_bridge() {
     wire_bridge(view, window_label, *bridge_, windows_);
   };
   return {};
+}
+
+Result<void> App::register_and_set_up(std::shared_ptr<bridge::Service> service) {
+  if (auto ok = builder_.registry->add(service); !ok) return ok;
+  bridge::ServiceContext context{*main_thread_, runtime_, *scripts_, authority_->scopes()};
+  if (auto ok = service->setup(context); !ok) return ok;
+  set_up_.insert(service.get());
+  return {};
+}
+
+Result<void> App::register_builtin_services() {
+  window_host_ = std::make_shared<WindowHostAdapter>(*platform_, windows_);
+  events_ = std::make_shared<bridge::EventService>();
+
+  const AppInfo info = app_info_from(record_);
+  MenuServiceSetup menu;
+  menu.tables = resources_;
+  menu.channel_data = channel_data_;
+  menu.presenter = menu_presenter_;
+  menu.app_name = info.name;
+  menu.default_menu = [this, name = info.name] { return menu::build_default_menu(record_, name); };
+  menus_ = std::make_shared<MenuService>(std::move(menu));
+
+  BuiltinServiceParts parts;
+  parts.windows = window_host_;
+  parts.resources = resources_;
+  parts.event = events_;
+  parts.menu = menus_;
+  for (auto& service : builtin_services(record_, std::move(parts)))
+    if (auto ok = register_and_set_up(std::move(service)); !ok) return ok;
+
+  // The resource tables go in the exit clean-up's order.
+  hooks_.clear_app_resources = [tables = resources_] { tables->clear_app(); };
+  hooks_.clear_window_resources = [tables = resources_](const std::string& label) {
+    tables->clear_window(label);
+  };
+  hooks_.clear_webview_resources = [tables = resources_](const std::string& label) {
+    tables->clear_webview(label);
+  };
+
+  return register_and_set_up(std::make_shared<bridge::ChannelService>(channel_data_));
 }
 
 Result<void> App::initialise_services() {

@@ -10,6 +10,8 @@
 #include "acl/scope_store.hpp"
 #include "base/error.hpp"
 #include "bridge/bridge.hpp"
+#include "bridge/channel_data_queue.hpp"
+#include "bridge/event_service.hpp"
 #include "bridge/runtime.hpp"
 #include "bridge/service_registry.hpp"
 #include "config/config_record.hpp"
@@ -17,6 +19,10 @@
 #include "shell/builder.hpp"
 #include "shell/lifecycle_hooks.hpp"
 #include "shell/runtime.hpp"
+#include "shell/services/menu_presenter_slot.hpp"
+#include "shell/services/menu_service.hpp"
+#include "shell/services/resource_table.hpp"
+#include "shell/window_host_adapter.hpp"
 #include "shell/window_manager.hpp"
 
 namespace vorlix::shell {
@@ -56,6 +62,21 @@ class App {
   LifecycleHooks& hooks() { return hooks_; }
   std::thread::id main_thread_id() const { return main_thread_id_; }
 
+  // The built-in services' shared parts. The event service emits the shell's
+  // own events ("vorlix://…") and answers whether a window's close request
+  // has a listener; the menu service takes activations of page-made menus.
+  bridge::EventService& events() { return *events_; }
+  const std::shared_ptr<bridge::EventService>& event_service() const { return events_; }
+  MenuService& menus() { return *menus_; }
+  ResourceTables& resources() { return *resources_; }
+  bridge::ChannelDataQueue& channel_data() { return *channel_data_; }
+  WindowHostAdapter& window_host() { return *window_host_; }
+  // Plugs in the platform's presenter for page-made menus; until then showing
+  // one fails with an error. Main thread.
+  void set_menu_presenter(std::shared_ptr<MenuPresenter> presenter) {
+    menu_presenter_->set(std::move(presenter));
+  }
+
   // Sets up every registered service not set up yet, in registry order;
   // stops at the first failure.
   Result<void> initialise_services();
@@ -63,6 +84,8 @@ class App {
  private:
   App(Builder builder, ConfigRecord record);
   Result<void> connect_bridge();
+  Result<void> register_builtin_services();
+  Result<void> register_and_set_up(std::shared_ptr<bridge::Service> service);
   Result<void> create_configured_windows();
   Result<void> create_window(const WindowRecord& record);
   void on_ready();
@@ -80,6 +103,13 @@ class App {
   std::unique_ptr<bridge::Bridge> bridge_;
   WindowManager windows_;
   LifecycleHooks hooks_;
+  std::shared_ptr<bridge::ChannelDataQueue> channel_data_ =
+      std::make_shared<bridge::ChannelDataQueue>();
+  std::shared_ptr<ResourceTables> resources_ = std::make_shared<ResourceTables>();
+  std::shared_ptr<MenuPresenterSlot> menu_presenter_ = std::make_shared<MenuPresenterSlot>();
+  std::shared_ptr<WindowHostAdapter> window_host_;
+  std::shared_ptr<bridge::EventService> events_;
+  std::shared_ptr<MenuService> menus_;
   std::set<const bridge::Service*> set_up_;
   std::thread::id main_thread_id_;
   bool exiting_ = false;

@@ -91,6 +91,15 @@ Result<void> ResourceTables::close(ResourceId id, const ResourceOwner& owner) {
   return {};
 }
 
+void ResourceTables::clear_app() {
+  Table gone;
+  {
+    std::lock_guard lock(mutex_);
+    gone = std::move(app_);
+    app_.clear();
+  }
+}
+
 void ResourceTables::clear_window(std::string_view label) {
   Table gone;
   {

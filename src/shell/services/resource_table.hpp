@@ -63,6 +63,8 @@ class ResourceTables {
   // order. Error as find().
   Result<void> close(ResourceId id, const ResourceOwner& owner);
 
+  // The application's own table (the exit clean-up's first step).
+  void clear_app();
   // A window or web view is gone: its table goes with it.
   void clear_window(std::string_view label);
   void clear_webview(std::string_view label);
