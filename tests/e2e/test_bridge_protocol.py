@@ -150,9 +150,24 @@ class BridgeProtocolTest(VorlixTestCase):
         # The test cannot know the key either; it checks instead that nothing
         # the page's hooks caught works as a key, and that they did catch what
         # passed through them (a control key sent by the page itself).
-        self.server.panel_page = "bridge_hostile.html"
+        loads = []
+
+        def panel(handler):
+            # The first load over the message transport, the second over the scheme.
+            loads.append(handler.path)
+            with open(os.path.join(PAGES, "bridge_hostile.html"), "rb") as f:
+                csp = {"Content-Security-Policy": "connect-src 'self'"} if len(loads) == 1 else {}
+                handler.send_body(200, f.read(), headers=csp)
+
+        self.server.routes["/panel"] = panel
         v = self.launch()
+        first = self.server.wait_result("hostile-first", 60)
+        self.assertEqual(first["bytes"], rejected(MISSING_NAME))  # message transport
+        self.assertEqual(first["greet"], {"ok": True, "value": "Hello, hostile" + GREETING_TAIL})
+        self.assertGreater(first["hits"]["stringify"], 0)
         out = self.server.wait_result("hostile", 60)
+        self.assertEqual(out["load"], 2)
+        self.assertLessEqual(set(first["candidates"]), set(out["candidates"]))
         self.assertEqual(out["greet"], {"ok": True, "value": "Hello, hostile" + GREETING_TAIL})
         self.assertEqual(out["bytes"], rejected(BYTES_ERROR))
         self.assertEqual(out["map"], {"ok": True, "value": "Hello, map" + GREETING_TAIL})
