@@ -8,6 +8,7 @@
 #include "shell/main_thread.hpp"
 #include "shell/menu_install.hpp"
 #include "shell/services/builtin_services.hpp"
+#include "shell/shell_events.hpp"
 #include "shell/start_url.hpp"
 
 namespace vorlix::shell {
@@ -115,6 +116,10 @@ Result<void> App::register_builtin_services() {
   parts.menu = menus_;
   for (auto& service : builtin_services(record_, std::move(parts)))
     if (auto ok = register_and_set_up(std::move(service)); !ok) return ok;
+
+  // The shell's own events ("vorlix://resize", close requests, drags, ...)
+  // reach page listeners through the event service.
+  connect_shell_events(hooks_, events_, windows_);
 
   // The resource tables go in the exit clean-up's order.
   hooks_.clear_app_resources = [tables = resources_] { tables->clear_app(); };

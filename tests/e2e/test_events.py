@@ -11,10 +11,6 @@ from harness import VorlixTestCase, run_tool
 NAME_ERROR = ("invalid args `event` for command `{}`: Event name must include only alphanumeric "
               "characters, `-`, `/`, `:` and `_`.")
 
-NO_MENU = ("the default menu bar is not installed on the window yet, so there is no Ctrl+W / "
-           "Ctrl+Q accelerator to press")
-
-
 class PanelEventsTest(VorlixTestCase):
     def setUp(self):
         super().setUp()
@@ -161,7 +157,6 @@ class WindowEventsTest(VorlixTestCase):
         self.no_event("vorlix://close-requested", 0.3)
         self.assertCleanStderr(v)
 
-    @unittest.skip(NO_MENU)
     def test_with_a_close_listener_ctrl_w_keeps_the_window_open(self):
         v, w = self.start("events_window_close.html")
         w.key("ctrl+w")
@@ -170,7 +165,6 @@ class WindowEventsTest(VorlixTestCase):
         self.assertTrue(v.alive())
         self.assertTrue(w.is_viewable())
 
-    @unittest.skip(NO_MENU)
     def test_with_a_close_listener_ctrl_q_still_quits_with_0(self):
         v, w = self.start("events_window_close.html")
         w.key("ctrl+q")
