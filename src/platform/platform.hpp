@@ -147,6 +147,21 @@ class WebView {
   // Evaluates script in the top frame. Scripts run in the order of the calls.
   virtual void evaluate_script(std::string_view script) = 0;
   virtual std::string url() const = 0;
+
+  // ---- Place and changes, for the page's web-view commands.
+  // Inside its window, physical pixels.
+  virtual PhysicalRect bounds() const { return {}; }
+  virtual Result<void> set_zoom(double factor) {
+    (void)factor;
+    return fail("zooming is not available on this platform");
+  }
+  virtual Result<void> set_visible(bool on) {
+    (void)on;
+    return fail("hiding web views is not available on this platform");
+  }
+  virtual Result<void> focus() {
+    return fail("focusing web views is not available on this platform");
+  }
 };
 
 // ------------------------------------------------------------------ window
@@ -181,6 +196,21 @@ struct WindowCallbacks {
   std::function<void(Theme)> on_theme_changed;
 };
 
+// Window properties the page can read and, where the grant allows, change.
+enum class WindowTrait {
+  minimized,
+  visible,
+  decorated,
+  resizable,
+  maximizable,
+  minimizable,
+  closable,
+  enabled,  // takes input
+  always_on_top,
+  focusable,
+  skip_taskbar,
+};
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -209,6 +239,54 @@ class Window {
   virtual void iconify() = 0;
   virtual void toggle_maximize() = 0;
   virtual void set_fullscreen(bool on) = 0;
+
+  // ---- Further state and changes, for the page's window commands. The
+  // defaults describe a plain shown window and refuse every change, so a
+  // backend without one reports it instead of pretending.
+  virtual std::string title() const { return {}; }
+  virtual bool trait(WindowTrait trait) const {
+    return trait != WindowTrait::minimized && trait != WindowTrait::always_on_top &&
+           trait != WindowTrait::skip_taskbar;
+  }
+  virtual Result<void> set_trait(WindowTrait trait, bool on) {
+    (void)trait;
+    (void)on;
+    return fail("changing this window property is not available on this platform");
+  }
+  virtual Result<void> set_title(std::string_view title) {
+    (void)title;
+    return fail("setting the title is not available on this platform");
+  }
+  virtual Result<void> set_maximized(bool on) {
+    (void)on;
+    return fail("maximizing is not available on this platform");
+  }
+  virtual Result<void> set_outer_position(PhysicalPosition position) {
+    (void)position;
+    return fail("moving windows is not available on this platform");
+  }
+  virtual Result<void> set_inner_size(PhysicalSize size) {
+    (void)size;
+    return fail("resizing windows is not available on this platform");
+  }
+  // Limits of the inner size; nullopt lifts a limit.
+  virtual Result<void> set_size_limits(std::optional<PhysicalSize> min,
+                                       std::optional<PhysicalSize> max) {
+    (void)min;
+    (void)max;
+    return fail("size limits are not available on this platform");
+  }
+  // Lets the user move the window with the pointer button held now.
+  virtual Result<void> begin_move_drag() {
+    return fail("dragging windows is not available on this platform");
+  }
+  // 8-bit RGBA rows, top to bottom; empty `rgba` removes the icon.
+  virtual Result<void> set_icon(std::string_view rgba, int width, int height) {
+    (void)rgba;
+    (void)width;
+    (void)height;
+    return fail("window icons are not available on this platform");
+  }
 
   // This window's own menu bar, replacing the application's; nullopt goes
   // back to the application's. Activations of the shell's items go to
@@ -247,6 +325,21 @@ class Platform {
   virtual bool is_main_thread() const = 0;
 
   virtual std::optional<Monitor> primary_monitor() const = 0;
+
+  // ---- Desktop facts and process-wide appearance, for the page's window
+  // commands.
+  virtual std::vector<Monitor> monitors() const {
+    if (auto primary = primary_monitor()) return {*primary};
+    return {};
+  }
+  // The pointer on the desktop, physical pixels.
+  virtual PhysicalPosition cursor_position() const { return {}; }
+  virtual Theme theme() const { return Theme::light; }
+  // nullopt: follow the system's appearance again.
+  virtual Result<void> set_theme(std::optional<Theme> theme) {
+    (void)theme;
+    return fail("setting the theme is not available on this platform");
+  }
 
   virtual Result<std::unique_ptr<Window>> create_window(WindowOptions options,
                                                         WindowCallbacks callbacks) = 0;

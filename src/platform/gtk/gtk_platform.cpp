@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/gtk/desktop.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/quirks.hpp"
@@ -71,6 +72,12 @@ class GtkPlatform final : public Platform {
                    static_cast<double>(scale)};
   }
 
+  // Desktop facts and appearance (desktop.cpp).
+  std::vector<Monitor> monitors() const override { return all_monitors(); }
+  PhysicalPosition cursor_position() const override { return pointer_position(); }
+  Theme theme() const override { return appearance_.current(); }
+  Result<void> set_theme(std::optional<Theme> theme) override { return appearance_.set(theme); }
+
   Result<std::unique_ptr<Window>> create_window(WindowOptions options,
                                                 WindowCallbacks callbacks) override {
     return create_gtk_window(std::move(options), std::move(callbacks), &menus_);
@@ -108,6 +115,7 @@ class GtkPlatform final : public Platform {
   std::mutex queue_mutex_;  // guards queue_ and drain_scheduled_
   std::deque<std::function<void()>> queue_;
   bool drain_scheduled_ = false;
+  AppearanceOverride appearance_;
   // The menu's Quit ends the loop with status 0 at once.
   MenuEnvironment menus_{[this] { quit(0); }};
 };

@@ -33,6 +33,11 @@ class GtkWebView final : public WebView {
   void reload() override;
   void evaluate_script(std::string_view script) override;
   std::string url() const override;
+  // Place and changes (gtk_web_view_place.cpp).
+  PhysicalRect bounds() const override;
+  Result<void> set_zoom(double factor) override;
+  Result<void> set_visible(bool on) override;
+  Result<void> focus() override;
 
  private:
   explicit GtkWebView(WebViewOptions options) : options_(std::move(options)) {}

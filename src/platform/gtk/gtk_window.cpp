@@ -7,6 +7,7 @@
 
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
+#include "platform/gtk/window_state.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -156,6 +157,34 @@ class NativeWindow final : public Window {
     else
       gtk_window_unfullscreen(window_.get());
   }
+  // Properties and changes of the page's window commands (window_state.cpp).
+  std::string title() const override { return window_title(window_.get()); }
+  bool trait(WindowTrait trait) const override {
+    return window_trait(window_.get(), remembered_, trait);
+  }
+  Result<void> set_trait(WindowTrait trait, bool on) override {
+    return set_window_trait(window_.get(), remembered_, trait, on);
+  }
+  Result<void> set_title(std::string_view title) override {
+    gtk_window_set_title(window_.get(), std::string(title).c_str());
+    return {};
+  }
+  Result<void> set_maximized(bool on) override { return set_window_maximized(window_.get(), on); }
+  Result<void> set_outer_position(PhysicalPosition position) override {
+    return move_window(window_.get(), position);
+  }
+  Result<void> set_inner_size(PhysicalSize size) override {
+    return resize_window(window_.get(), size);
+  }
+  Result<void> set_size_limits(std::optional<PhysicalSize> min,
+                               std::optional<PhysicalSize> max) override {
+    return set_window_size_limits(window_.get(), min, max);
+  }
+  Result<void> begin_move_drag() override { return begin_window_move_drag(window_.get()); }
+  Result<void> set_icon(std::string_view rgba, int width, int height) override {
+    return set_window_icon(window_.get(), rgba, width, height);
+  }
+
   Result<void> set_menu_bar(std::optional<MenuBar> menu,
                             MenuActivationHandler on_activate) override {
     if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
@@ -236,6 +265,7 @@ class NativeWindow final : public Window {
   std::unique_ptr<GtkWebView> web_view_;
   std::unique_ptr<WindowMenu> menu_;
   bool destroyed_ = false;
+  RememberedTraits remembered_;
   PhysicalSize last_size_;
   PhysicalPosition last_position_;
   Theme last_theme_ = Theme::light;
