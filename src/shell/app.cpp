@@ -114,6 +114,20 @@ Result<void> App::register_builtin_services() {
   parts.resources = resources_;
   parts.event = events_;
   parts.menu = menus_;
+  parts.app_hooks.hide = [this]() -> Result<void> {
+    for (const auto& label : windows_.labels())
+      if (auto* window = windows_.find(label))
+        if (auto ok = window->set_trait(platform::WindowTrait::visible, false); !ok) return ok;
+    return {};
+  };
+  parts.app_hooks.show = [this]() -> Result<void> {
+    for (const auto& label : windows_.labels())
+      if (auto* window = windows_.find(label)) window->show();
+    return {};
+  };
+  parts.app_hooks.set_theme = [this](std::optional<platform::Theme> theme) {
+    return platform_->set_theme(theme);
+  };
   for (auto& service : builtin_services(record_, std::move(parts)))
     if (auto ok = register_and_set_up(std::move(service)); !ok) return ok;
 
