@@ -146,6 +146,31 @@ TEST(ResourceTables, ClearingAWindowOrEverythingDestroysTheResources) {
   EXPECT_EQ(tables.size(), 0u);
 }
 
+// The exit clean-up's first step: only the application's table goes, and a
+// destructor that looks at the tables does not deadlock on their lock.
+struct CountingOnDestroy final : Resource {
+  CountingOnDestroy(const ResourceTables& tables, std::size_t* seen) : tables(tables), seen(seen) {}
+  ~CountingOnDestroy() override { *seen = tables.size(); }
+  std::string_view kind() const override { return "menu"; }
+  const ResourceTables& tables;
+  std::size_t* seen;
+};
+
+TEST(ResourceTables, ClearingTheApplicationTableKeepsWindowsAndWebViews) {
+  ResourceTables tables;
+  int destroyed = 0;
+  std::size_t seen = 99;
+  tables.add_to_app(std::make_shared<CountingOnDestroy>(tables, &seen));
+  const ResourceId win = tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed));
+  const ResourceId view = tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed));
+  tables.clear_app();
+  EXPECT_EQ(seen, 2u);  // ran after the application's table was emptied
+  EXPECT_EQ(destroyed, 0);
+  const ResourceOwner main{"main", "main"};
+  EXPECT_TRUE(tables.find(win, main).has_value());
+  EXPECT_TRUE(tables.find(view, main).has_value());
+}
+
 TEST(ResourcesService, ClosesWhatThePageWasHanded) {
   auto tables = std::make_shared<ResourceTables>();
   ImageService image(tables);
@@ -190,9 +215,8 @@ TEST_F(AppServiceTest, ListenersAreRecordedAndRemoved) {
                            R"({"event":"onResume","handler":"__CHANNEL__:7"})")),
             nullptr);
   EXPECT_EQ(app.listeners("onResume"), std::vector<std::uint32_t>{7});
-  EXPECT_EQ(
-      expect_ok(call(app, "remove_listener", R"({"event":"onResume","channelId":7})")),
-      nullptr);
+  EXPECT_EQ(expect_ok(call(app, "remove_listener", R"({"event":"onResume","channelId":7})")),
+            nullptr);
   EXPECT_TRUE(app.listeners("onResume").empty());
   // Not registered: nothing to do, not an error.
   EXPECT_EQ(expect_ok(call(app, "remove_listener", R"({"event":"x","channelId":1})")), nullptr);
