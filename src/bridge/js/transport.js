@@ -43,6 +43,12 @@
   const SERIALIZE = '__VORLIX_SERIALIZE__';
   const OWN_HEADERS = ['content-type', 'vorlix-success-id', 'vorlix-error-id', 'vorlix-key'];
   let schemeFailed = false;
+  // A request cut off because the page is going away may already have reached
+  // the native side; sending it again over the message handler would run the
+  // command twice, and its reply could reach no callback anyway.
+  let leaving = false;
+  window.addEventListener('pagehide', () => { leaving = true; });
+  window.addEventListener('pageshow', () => { leaving = false; });
 
   function replacer(_key, value) {
     if (value instanceof MapType) return fromEntries(value);
@@ -98,6 +104,7 @@
       else if (type === 'text/plain') data = await responseText(response);
       else data = await responseBytes(response);
     } catch (e) {
+      if (leaving) return;
       warn('[vorlix] the ipc scheme failed, using the message handler from now on:', e);
       schemeFailed = true;
       sendMessage(message);
