@@ -124,6 +124,8 @@ class WindowEventsTest(VorlixTestCase):
         run_tool(["xdotool", "windowmove", str(w.wid), "40", "30"], self.display)
         self.wait_event("vorlix://move", lambda p: p == {"x": 40, "y": 30})
 
+    @unittest.skip("under Xvfb without a window manager, XSetInputFocus on the window brings GTK no "
+                   "focus-in, so focus and blur cannot be driven here")
     def test_focus_and_blur(self):
         v, w = self.start("events_window.html")
         info = run_tool(["xwininfo", "-root"], self.display)
