@@ -101,6 +101,9 @@ class NativeWindow final : public Window {
     web_view_ = std::move(*view);
     gtk_box_pack_end(GTK_BOX(content_), web_view_->widget(), TRUE, TRUE, 0);
     gtk_widget_show(web_view_->widget());
+    // The window was shown before the view existed, so nothing has the
+    // keyboard focus: give it to the page, where the user types.
+    gtk_widget_grab_focus(web_view_->widget());
     return web_view_.get();
   }
   WebView* web_view() override { return web_view_.get(); }
