@@ -59,17 +59,7 @@ class GtkPlatform final : public Platform {
     if (!monitor && gdk_display_get_n_monitors(display) > 0)
       monitor = gdk_display_get_monitor(display, 0);
     if (!monitor) return std::nullopt;
-    const int scale = gdk_monitor_get_scale_factor(monitor);
-    GdkRectangle geometry;
-    GdkRectangle work;
-    gdk_monitor_get_geometry(monitor, &geometry);
-    gdk_monitor_get_workarea(monitor, &work);
-    auto physical = [scale](const GdkRectangle& r) {
-      return PhysicalRect{{r.x * scale, r.y * scale}, {r.width * scale, r.height * scale}};
-    };
-    const char* model = gdk_monitor_get_model(monitor);
-    return Monitor{model ? model : "", physical(geometry), physical(work),
-                   static_cast<double>(scale)};
+    return describe_monitor(monitor);
   }
 
   // Desktop facts and appearance (desktop.cpp).
