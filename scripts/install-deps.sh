@@ -10,7 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils xdg-utils dbus dbus-x11 at-spi2-core
   python3 python3-gi file openssl ca-certificates imagemagick icnsutils
-  fonts-dejavu-core
+  fonts-dejavu-core ccache
+  clang libfuzzer-14-dev libclang-rt-14-dev linux-perf
+  openbox weston desktop-file-utils appstream lintian dpkg-dev fakeroot
+  python3-pyatspi gir1.2-atspi-2.0
 )
 
 # npm (for the TypeScript check of docs/vorlix.d.ts) may come with a Node.js
