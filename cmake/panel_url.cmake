@@ -14,9 +14,12 @@ function(vorlix_panel_url_check url setting)
 endfunction()
 
 # An executable is main.cpp + vorlix_lib + one generated definition of the
-# compiled-in panel URL.
+# compiled-in panel URL. FIXED_KEY (tests only) replaces the invocation key
+# drawn at launch.
 function(vorlix_add_executable name url)
+  cmake_parse_arguments(ARG "" "FIXED_KEY" "" ${ARGN})
   set(VORLIX_URL_TEXT "${url}")
+  set(VORLIX_FIXED_KEY "${ARG_FIXED_KEY}")
   set(gen ${PROJECT_BINARY_DIR}/generated/panel_url_${name}.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/panel_url.cpp.in ${gen} @ONLY)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/src/main.cpp ${gen})

@@ -6,4 +6,10 @@ namespace vorlix::app {
 // cmake/panel_url.cpp.in), so the demo and the e2e builds reuse every other
 // object of the release build.
 extern const std::string_view kPanelUrl;
+
+// Empty in every shipped executable: the invocation key is drawn at launch.
+// Only the test executable that plays a page which already holds the key
+// (tests/CMakeLists.txt) sets one, so tests can present a valid key from
+// places no real page could learn it.
+extern const std::string_view kFixedInvocationKey;
 }  // namespace vorlix::app

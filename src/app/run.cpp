@@ -6,6 +6,7 @@
 #include "app/app_record.hpp"
 #include "app/application_services.hpp"
 #include "app/fatal.hpp"
+#include "app/panel_url.hpp"
 #include "app/record_thread.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "shell/app.hpp"
@@ -24,6 +25,8 @@ void run_with(RunOptions options) {
   // The builder draws the invocation key.
   auto builder = shell::make_builder();
   if (!builder) app::fatal_stop(builder.error().message);
+  if (!app::kFixedInvocationKey.empty())
+    builder->invocation_key = std::string(app::kFixedInvocationKey);
 
   // The application's services (the opener) go first in the registry.
   for (auto& service : app::application_services())
