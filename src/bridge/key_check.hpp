@@ -15,7 +15,7 @@ bool keys_match(std::string_view presented, std::string_view expected);
 // At most this many bytes of a presented key are shown; the rest is counted.
 inline constexpr std::size_t kShownKeyBytes = 64;
 // No bad-key line is longer than this, whatever the page sent.
-inline constexpr std::size_t kMaxBadKeyLine = 320;
+inline constexpr std::size_t kMaxBadKeyLine = 400;
 
 // The one standard-error line for a refused key. Shows the received key (outside
 // input, so control and non-ASCII bytes are escaped, and cut at kShownKeyBytes)

@@ -72,7 +72,7 @@ class KeyHygieneTest(VorlixTestCase):
         self.assertEqual(len(withheld), out["presented"] - 1, err)
         self.assertIn(BAD_KEY + '"no key here"', lines)
         for line in lines:
-            self.assertLessEqual(len(line), 320)
+            self.assertLessEqual(len(line), 400)
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
 

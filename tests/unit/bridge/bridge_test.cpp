@@ -154,8 +154,9 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   ASSERT_EQ(scripts.size(), 2u);
   EXPECT_EQ(scripts[0],
             "window.__VORLIX_BRIDGE__.runCallback(1, " + json::quote(greeting("x")) + ")");
-  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: "));
-  EXPECT_TRUE(scripts[1].ends_with("at line 1, column 2\")"));
+  // Without a key field the text is not parsed: the fault names the field.
+  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+      << scripts[1];
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
 }
 

@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                R"({"payload":{"__VORLIX_KEY__":"fake"},"__VORLIX_KEY__":"real"})", "real"},
         KeyRow{"nested_only", R"({"payload":{"__VORLIX_KEY__":"fake"}})", std::nullopt},
         KeyRow{"fake_in_an_array", R"({"p":["__VORLIX_KEY__","fake"],"cmd":1})", std::nullopt},
-        // A duplicate: the first one decides here, and the parse refuses the
-        // message later anyway.
-        KeyRow{"duplicate", R"({"__VORLIX_KEY__":"one","__VORLIX_KEY__":"two"})", "one"},
+        // A duplicate: the last one, where the transport writes the key,
+        // decides here; the parse refuses the message later anyway.
+        KeyRow{"duplicate", R"({"__VORLIX_KEY__":"one","__VORLIX_KEY__":"two"})", "two"},
         KeyRow{"not_a_string", R"({"cmd":"c","__VORLIX_KEY__":12})", "12"},
         KeyRow{"escaped", R"({"cmd":"c","__VORLIX_KEY__":"a\u0062\n"})", "ab\n"},
         KeyRow{"missing", R"({"cmd":"c","callback":1})", std::nullopt},

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 class UnsafeUrlText : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(UnsafeUrlText, IsRefusedAndNothingStarts) {
-  ServiceHarness h({{"opener", ResolvedScope{{{{"url", "*"}}}, {}}}});
+  ServiceHarness h;  // the application's scope: https://*, mailto:*, ...
   const auto out = h.call("open_url", args(GetParam()));
   ASSERT_TRUE(out.reply);
   EXPECT_EQ(out.reply->kind, bridge::Reply::Kind::error);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnsafeUrlText,
                          ::testing::Values("https://a\nfile:///etc/passwd", "https://a\r\nb",
                                            std::string("https://a\0b", 11), "https://a\tb",
                                            "https://a\x1b[31m", "https://a\x7f", "https://a b",
-                                           "https://a\\b", "https:\\\\evil.example",
+                                           "https://a\\b", "https://a.example\\@evil.example",
                                            "https://a.example/\x01", "mailto:a@b.example\n--help"));
 
 TEST(OpenUrlService, ATextWithoutControlsStillOpensVerbatim) {
