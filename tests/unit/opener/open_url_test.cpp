@@ -86,10 +86,20 @@ TEST_P(UnsafeUrlText, IsRefusedAndNothingStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnsafeUrlText,
                          ::testing::Values("https://a\nfile:///etc/passwd", "https://a\r\nb",
-                                           std::string("https://a\0b", 11), "https://a\tb",
-                                           "https://a\x1b[31m", "https://a\x7f", "https://a b",
-                                           "https://a\\b", "https://a.example\\@evil.example",
+                                           "https://a\tb", "https://a\x1b[31m", "https://a\x7f",
+                                           "https://a b", "https://a\\b",
+                                           "https://a.example\\@evil.example",
                                            "https://a.example/\x01", "mailto:a@b.example\n--help"));
+
+// A NUL ends the text for the scope's pattern matching, which refuses it
+// already; either refusal will do, as long as nothing starts.
+TEST(OpenUrlService, ATextWithANulStartsNothing) {
+  ServiceHarness h;
+  const auto out = h.call("open_url", args(std::string("https://a.example/\0x", 20)));
+  ASSERT_TRUE(out.reply);
+  EXPECT_EQ(out.reply->kind, bridge::Reply::Kind::error);
+  EXPECT_TRUE(h.launcher->launches.empty());
+}
 
 TEST(OpenUrlService, ATextWithoutControlsStillOpensVerbatim) {
   ServiceHarness h;
