@@ -74,6 +74,7 @@ void SchemeGreet(benchmark::State& state) {
                            {"Origin", "http://127.0.0.1:18431"},
                            {"Vorlix-Success-Id", "1"},
                            {"Vorlix-Error-Id", "2"}},
+                          {},
                           {}};
     // The shell copies the engine's body once into a buffer with the
     // parser's padding; that copy is part of the figure.

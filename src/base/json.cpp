@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -444,6 +445,12 @@ Document Document::select(Value value) && {
   return std::move(*this);
 }
 
+namespace {
+// Texts up to this size are parsed with a parser kept per thread (its buffers
+// reused); larger ones with a parser freed after the parse.
+constexpr std::size_t kKeptParserBytes = std::size_t{16} << 20;
+}  // namespace
+
 Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool padded) {
   auto impl = std::make_unique<Impl>();
   // The parsed document lives in impl->doc; the parser only holds scratch
@@ -451,9 +458,17 @@ Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool 
   // per-thread state, never shared) spares allocating and faulting in those
   // buffers for every request, which costs more than the parse itself on
   // multi-megabyte bodies.
+  //
+  // A parser keeps the capacity of the largest text it has read, so only
+  // texts up to kKeptParserBytes go through the kept one; a larger text gets
+  // a parser of its own whose buffers are freed with it, and memory returns
+  // after a large request.
   thread_local dom::parser scratch_parser;
-  auto r = scratch_parser.parse_into_document(
-      impl->doc, reinterpret_cast<const std::uint8_t*>(data), size, !padded);
+  std::optional<dom::parser> one_off;
+  if (size > kKeptParserBytes) one_off.emplace();
+  dom::parser& parser = one_off ? *one_off : scratch_parser;
+  auto r = parser.parse_into_document(impl->doc, reinterpret_cast<const std::uint8_t*>(data), size,
+                                      !padded);
   if (!r.error()) {
     impl->root = r.value_unsafe();
     return Document(std::move(impl));

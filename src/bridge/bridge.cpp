@@ -1,5 +1,6 @@
 #include "bridge/bridge.hpp"
 
+#include <charconv>
 #include <utility>
 
 #include "bridge/key_check.hpp"
@@ -9,7 +10,14 @@
 
 namespace vorlix::bridge {
 
-Bridge::Bridge(BridgeSetup setup) : setup_(std::move(setup)) {}
+Bridge::Bridge(BridgeSetup setup)
+    : setup_(std::move(setup)), bad_keys_(std::make_unique<BadKeyLog>()) {}
+Bridge::~Bridge() = default;
+Bridge::Bridge(Bridge&&) noexcept = default;
+
+bool Bridge::key_passes(std::string_view presented) {
+  return check_key(presented, setup_.invoke_key, *bad_keys_);
+}
 
 std::vector<std::string> Bridge::page_scripts(std::string_view window_label,
                                               std::string_view webview_label) const {
@@ -22,7 +30,11 @@ std::vector<std::string> Bridge::page_scripts(std::string_view window_label,
 // Key check first, then the access check, then dispatch. A wrong key drops
 // the channel unused: nothing reaches the page.
 void Bridge::submit(CommandRequest request, ReplyChannel reply) {
-  if (!check_key(request.presented_key, setup_.invoke_key)) return;
+  if (!key_passes(request.presented_key)) return;
+  submit_checked(std::move(request), std::move(reply));
+}
+
+void Bridge::submit_checked(CommandRequest request, ReplyChannel reply) {
   auto access =
       setup_.access(request.key, request.window_label, request.webview_label, request.source);
   if (!access) {
@@ -50,17 +62,38 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
     respond(fault_response("failed to acquire webview reference"));
     return;
   }
-  auto parsed = parse_scheme_request(std::move(request));
-  if (!parsed) {
-    respond(fault_response(parsed.error().message));
+  // The headers are answered in their fixed order, then the key decides
+  // whether the body is worth reading at all: a page without the key must
+  // not make the program read (and hold) what it sent.
+  auto head = parse_scheme_head(request);
+  if (!head) {
+    respond(fault_response(head.error().message));
     return;
   }
-  parsed->window_label = std::move(*window);
-  parsed->webview_label = std::string(webview_label);
+  if (!key_passes(head->request.presented_key)) return;
+  const std::size_t limit = setup_.max_request_bytes;
+  std::optional<Bytes> body;
+  if (request.read_body)
+    body = request.read_body(limit);
+  else if (request.body.size() <= limit)
+    body = std::move(request.body);
+  if (!body) {
+    respond(too_large_response(limit));
+    return;
+  }
+  auto payload = parse_scheme_body(head->content_type, std::move(*body));
+  if (!payload) {
+    respond(fault_response(payload.error().message));
+    return;
+  }
+  CommandRequest parsed = std::move(head->request);
+  parsed.payload = std::move(*payload);
+  parsed.window_label = std::move(*window);
+  parsed.webview_label = std::string(webview_label);
   ReplyChannel channel(
       [respond = std::move(respond)](Reply reply) { respond(reply_response(std::move(reply))); },
       *setup_.main_thread);
-  submit(std::move(*parsed), std::move(channel));
+  submit_checked(std::move(parsed), std::move(channel));
 }
 
 void Bridge::handle_script_message(std::string_view text, std::string_view page_url,
@@ -69,6 +102,29 @@ void Bridge::handle_script_message(std::string_view text, std::string_view page_
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;
+  // The key is found and checked before the message is parsed, so a page
+  // without it costs a scan of the text and nothing else.
+  auto presented = find_message_key(text);
+  if (!presented) {
+    eval_script(json_error_script(missing_key_fault(text)));
+    return;
+  }
+  if (!key_passes(*presented)) return;
+  if (text.size() > setup_.max_request_bytes) {
+    // Too large to parse, so the error callback is found the same way as
+    // the key; without one the fault goes to the console.
+    std::string message = "message is larger than the limit of " +
+                          std::to_string(setup_.max_request_bytes) + " bytes";
+    std::uint32_t error_id = 0;
+    auto raw = top_level_member(text, "error");
+    auto read = raw ? std::from_chars(raw->data(), raw->data() + raw->size(), error_id)
+                    : std::from_chars_result{};
+    if (raw && !raw->empty() && read.ec == std::errc{} && read.ptr == raw->data() + raw->size())
+      eval_script(reply_script(Reply::error_message(message), error_id, error_id));
+    else
+      eval_script(json_error_script(message));
+    return;
+  }
   auto parsed = parse_message(text);
   if (!parsed) {
     eval_script(json_error_script(parsed.error().message));

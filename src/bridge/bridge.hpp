@@ -5,6 +5,7 @@
 // except that replies may come from any thread (they are posted back).
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class Authority;
 }
 
 namespace vorlix::bridge {
+
+class BadKeyLog;
 
 // The access check between key check and dispatch: the matched grant entries,
 // or the denial text that becomes the error reply.
@@ -43,11 +46,15 @@ struct BridgeSetup {
   MainThread* main_thread = nullptr;
   WebviewLookup webview_window;
   bool freeze_prototype = false;
+  // Larger request bodies and message texts are refused (kMaxRequestBytes).
+  std::size_t max_request_bytes = kMaxRequestBytes;
 };
 
 class Bridge {
  public:
   explicit Bridge(BridgeSetup setup);
+  ~Bridge();
+  Bridge(Bridge&&) noexcept;
 
   // The scripts to inject, in order, for a web view with these labels.
   std::vector<std::string> page_scripts(std::string_view window_label,
@@ -67,9 +74,13 @@ class Bridge {
                              std::string_view webview_label, EvalScript eval_script);
 
  private:
+  bool key_passes(std::string_view presented);
+  // The access check and dispatch, for a request whose key passed.
+  void submit_checked(CommandRequest request, ReplyChannel reply);
   void submit(CommandRequest request, ReplyChannel reply);
 
   BridgeSetup setup_;
+  std::unique_ptr<BadKeyLog> bad_keys_;
 };
 
 }  // namespace vorlix::bridge

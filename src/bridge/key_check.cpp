@@ -1,5 +1,6 @@
 #include "bridge/key_check.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vorlix::bridge {
@@ -14,10 +15,21 @@ bool keys_match(std::string_view presented, std::string_view expected) {
   return diff == 0;
 }
 
-std::string bad_key_line(std::string_view presented) {
-  std::string line = "vorlix: dropped a bridge request with a bad invocation key: \"";
+std::string bad_key_line(std::string_view presented, std::string_view expected) {
+  static constexpr std::string_view kPrefix =
+      "vorlix: dropped a bridge request with a bad invocation key: ";
+  std::string line(kPrefix);
+  // An empty expected key is contained in everything; it never happens (the
+  // key is drawn at start-up), but showing nothing is the safe reading.
+  if (expected.empty() || presented.find(expected) != std::string_view::npos) {
+    line += "(not shown: it contains the invocation key; " + std::to_string(presented.size()) +
+            " bytes)\n";
+    return line;
+  }
   static constexpr char hex[] = "0123456789abcdef";
-  for (char ch : presented) {
+  line += '"';
+  const std::string_view shown = presented.substr(0, kShownKeyBytes);
+  for (char ch : shown) {
     auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       line += '\\';
@@ -30,15 +42,45 @@ std::string bad_key_line(std::string_view presented) {
       line += ch;
     }
   }
-  line += "\"\n";
+  line += '"';
+  if (shown.size() < presented.size())
+    line += " (first " + std::to_string(shown.size()) + " of " + std::to_string(presented.size()) +
+            " bytes)";
+  line += '\n';
   return line;
 }
 
-bool check_key(std::string_view presented, std::string_view expected) {
+std::string BadKeyLog::admit(std::string_view presented, std::string_view expected,
+                             Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  if (started_) {
+    const double refill = std::chrono::duration<double>(now - last_).count();
+    tokens_ = std::min<double>(kBurst, tokens_ + std::max(0.0, refill));
+  }
+  started_ = true;
+  last_ = now;
+  if (tokens_ < 1) {
+    ++withheld_;
+    return {};
+  }
+  tokens_ -= 1;
+  std::string out;
+  if (withheld_ > 0) {
+    out = "vorlix: " + std::to_string(withheld_) +
+          " more requests with a bad invocation key were dropped without a line\n";
+    withheld_ = 0;
+  }
+  out += bad_key_line(presented, expected);
+  return out;
+}
+
+bool check_key(std::string_view presented, std::string_view expected, BadKeyLog& log) {
   if (keys_match(presented, expected)) return true;
-  std::string line = bad_key_line(presented);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  std::string text = log.admit(presented, expected, BadKeyLog::Clock::now());
+  if (!text.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
   return false;
 }
 

@@ -151,7 +151,124 @@ std::string u32_error(json::Value v) {
   return invalid_type(v, "u32");
 }
 
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Index just past the string that opens at text[i] (a '"'), or npos when it
+// does not end.
+std::size_t skip_string(std::string_view text, std::size_t i) {
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i + 1;
+  }
+  return std::string_view::npos;
+}
+
+// Index just past the value that starts at text[i].
+std::size_t skip_json_value(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return i;
+  char c = text[i];
+  if (c == '"') return skip_string(text, i);
+  if (c == '{' || c == '[') {
+    std::size_t depth = 0;
+    while (i < text.size()) {
+      char d = text[i];
+      if (d == '"') {
+        i = skip_string(text, i);
+        if (i == std::string_view::npos) return i;
+        continue;
+      }
+      ++i;
+      if (d == '{' || d == '[') ++depth;
+      if ((d == '}' || d == ']') && --depth == 0) return i;
+    }
+    return i;
+  }
+  while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' &&
+         !is_json_space(text[i]))
+    ++i;
+  return i;
+}
+
 }  // namespace
+
+std::optional<std::string_view> top_level_member(std::string_view text, std::string_view name) {
+  std::size_t i = 0;
+  auto skip_ws = [&] {
+    while (i < text.size() && is_json_space(text[i])) ++i;
+  };
+  skip_ws();
+  if (i >= text.size() || text[i] != '{') return std::nullopt;
+  ++i;
+  for (;;) {
+    skip_ws();
+    if (i >= text.size() || text[i] == '}') return std::nullopt;
+    if (text[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (text[i] != '"') return std::nullopt;
+    std::size_t end = skip_string(text, i);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view member = text.substr(i + 1, end - i - 2);
+    i = end;
+    skip_ws();
+    if (i >= text.size() || text[i] != ':') return std::nullopt;
+    ++i;
+    skip_ws();
+    std::size_t value_end = skip_json_value(text, i);
+    if (value_end == std::string_view::npos) return std::nullopt;
+    if (member == name) return text.substr(i, value_end - i);
+    if (value_end == i) return std::nullopt;  // no value: not an object we can read
+    i = value_end;
+  }
+}
+
+std::optional<std::string> find_message_key(std::string_view text) {
+  // A string with escapes is decoded by the JSON reader, which is cheap for
+  // a key-sized text; a longer one cannot be the key and is shown as written.
+  auto decode = [](std::string_view raw) -> std::string {
+    if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') return std::string(raw);
+    if (raw.find('\\') == std::string_view::npos)
+      return std::string(raw.substr(1, raw.size() - 2));
+    if (raw.size() <= kMaxEscapedKeyText) {
+      if (auto doc = json::Document::parse(raw); doc && doc->root().is_string())
+        return std::string(doc->root().get_string());
+    }
+    return std::string(raw);
+  };
+  // The transport script's form: ...,"__VORLIX_KEY__":"<key>"} at the very
+  // end. The closing brace is the last character, so in a text that parses
+  // this is the root object's last member; the full parse checks it again.
+  std::string_view t = text;
+  while (!t.empty() && is_json_space(t.back())) t.remove_suffix(1);
+  if (t.size() >= 2 && t.back() == '}' && t[t.size() - 2] == '"') {
+    std::string_view body = t.substr(0, t.size() - 2);
+    std::size_t open = body.rfind('"');
+    if (open != std::string_view::npos) {
+      std::string_view value = body.substr(open + 1);
+      std::string_view before = body.substr(0, open);
+      const std::string field = "\"" + std::string(kKeyField) + "\":";
+      if (value.find('\\') == std::string_view::npos && before.ends_with(field) &&
+          before.size() > field.size()) {
+        char sep = before[before.size() - field.size() - 1];
+        if (sep == ',' || sep == '{') return std::string(value);
+      }
+    }
+  }
+  auto raw = top_level_member(text, kKeyField);
+  if (!raw) return std::nullopt;
+  return decode(*raw);
+}
+
+std::string missing_key_fault(std::string_view text) {
+  PositionScan scan(text);
+  return "missing field `" + std::string(kKeyField) + "`" + [&] {
+    Position p = scan.object_end();
+    return " at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+  }();
+}
 
 Result<ParsedMessage> parse_message(std::string_view text) {
   auto doc = json::Document::parse(text);

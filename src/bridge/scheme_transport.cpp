@@ -83,17 +83,26 @@ SchemeResponse reply_response(Reply reply) {
   return r;
 }
 
-Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
-  CommandRequest req;
+std::string too_large_message(std::size_t limit) {
+  return "request body is larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+SchemeResponse too_large_response(std::size_t limit) {
+  return fault_response(too_large_message(limit), 413);
+}
+
+Result<SchemeHead> parse_scheme_head(SchemeRequest& in) {
+  SchemeHead head;
+  CommandRequest& req = head.request;
   std::string_view path = in.path;
   if (!path.empty()) path.remove_prefix(1);
   req.key = percent_decode_utf8(path);
 
-  std::string content_type(kOctets);
+  head.content_type = std::string(kOctets);
   if (auto ct = find_header(in.headers, "Content-Type"); ct && is_visible_ascii(*ct)) {
     auto essence = media_type_essence(*ct);
     if (!essence) return fail("unknown content type");
-    content_type = std::move(*essence);
+    head.content_type = std::move(*essence);
   }
 
   auto key = required_header(in.headers, kKeyHeader);
@@ -114,22 +123,28 @@ Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
   if (!error) return std::unexpected(error.error());
   req.error_id = *error;
 
-  if (content_type == kOctets) {
-    req.payload = std::move(in.body);
-  } else if (content_type == kJson) {
-    if (in.body.empty()) {
-      req.payload = json::Document::empty_object();
-    } else {
-      auto doc = json::Document::parse(std::move(in.body));
-      if (!doc) return std::unexpected(doc.error());
-      req.payload = std::move(*doc);
-    }
-  } else {
-    return fail("content type " + content_type + " is not implemented");
-  }
+  if (head.content_type != kOctets && head.content_type != kJson)
+    return fail("content type " + head.content_type + " is not implemented");
 
   req.headers = std::move(in.headers);
-  return req;
+  return head;
+}
+
+Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body) {
+  if (content_type == kOctets) return Payload(std::move(body));
+  if (body.empty()) return Payload(json::Document::empty_object());
+  auto doc = json::Document::parse(std::move(body));
+  if (!doc) return std::unexpected(doc.error());
+  return Payload(std::move(*doc));
+}
+
+Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
+  auto head = parse_scheme_head(in);
+  if (!head) return std::unexpected(head.error());
+  auto payload = parse_scheme_body(head->content_type, std::move(in.body));
+  if (!payload) return std::unexpected(payload.error());
+  head->request.payload = std::move(*payload);
+  return std::move(head->request);
 }
 
 }  // namespace vorlix::bridge

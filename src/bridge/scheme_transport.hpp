@@ -2,6 +2,9 @@
 // The "ipc" URL scheme: POST requests in, HTTP responses out. Platform-neutral:
 // the backend hands over method, path, headers and body and sends back what
 // these functions return.
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +15,30 @@
 
 namespace vorlix::bridge {
 
+// The largest request body or message text the bridge accepts: 64 MiB. Panels
+// send payloads of a few MiB (4 MiB is the largest we know of), so this leaves
+// a wide margin, while a page can no longer make the program hold hundreds of
+// megabytes (the JSON reader needs several times the text's size besides).
+inline constexpr std::size_t kMaxRequestBytes = std::size_t{64} << 20;
+
+// Reads a request body of at most `limit` bytes; nothing when it is longer
+// (the rest is left unread).
+using BodyReader = std::function<std::optional<Bytes>(std::size_t limit)>;
+
 struct SchemeRequest {
   std::string method;
   std::string path;  // as on the wire: percent-encoded, with the leading "/"
   std::vector<Header> headers;
   Bytes body;  // reserve json::Document::padding_bytes() spare to spare a copy
+  // When set, the body comes from here instead of `body`, and only once the
+  // request has passed the key check: a page without the key costs no read.
+  BodyReader read_body;
+};
+
+// A request whose headers passed: what the body still has to become.
+struct SchemeHead {
+  CommandRequest request;  // everything but the payload
+  std::string content_type;
 };
 
 struct SchemeResponse {
@@ -38,8 +60,17 @@ SchemeResponse fault_response(std::string message, int status = 500);
 // The reply as a 200 response with the reply-status header.
 SchemeResponse reply_response(Reply reply);
 
-// Parses a POST in the fixed order, stopping at the first fault (whose message
-// is the response body). Labels are left for the caller.
+// 413 "request body is larger than the limit of N bytes".
+SchemeResponse too_large_response(std::size_t limit);
+std::string too_large_message(std::size_t limit);
+
+// The headers of a POST in the fixed order, stopping at the first fault (whose
+// message is the response body). The body is neither read nor looked at.
+Result<SchemeHead> parse_scheme_head(SchemeRequest& request);
+// The payload of a request whose head passed.
+Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body);
+
+// Both, for a request that carries its body. Labels are left for the caller.
 Result<CommandRequest> parse_scheme_request(SchemeRequest request);
 
 }  // namespace vorlix::bridge

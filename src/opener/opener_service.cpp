@@ -3,8 +3,10 @@
 #include "acl/scope_store.hpp"
 #include "bridge/args.hpp"
 #include "js/opener_scripts.hpp"
+#include "opener/launch_limit.hpp"
 #include "opener/scope_check.hpp"
 #include "opener/scope_entry.hpp"
+#include "opener/url_text.hpp"
 
 namespace vorlix::opener {
 namespace {
@@ -40,6 +42,9 @@ struct OpenerService::Shared {
     auto s = scope(access);
     if (!s) return std::unexpected(s.error());
     if (auto ok = check_url(s->allow(), s->deny(), url, with); !ok) return ok;
+    // A scope pattern such as https://* also matches a text that goes on
+    // after a line break; the handler would not read it as this one URL.
+    if (!is_plain_url_text(url)) return fail(std::string(kUnsafeUrlRefusal));
     // The text goes on exactly as the page sent it: never parsed or re-encoded.
     return open(url, with, TargetKind::Url);
   }
@@ -64,22 +69,30 @@ struct OpenerService::Shared {
 };
 
 OpenerService::OpenerService(std::shared_ptr<Launcher> launcher,
-                             std::shared_ptr<FileRevealer> revealer, OpenerSettings settings)
+                             std::shared_ptr<FileRevealer> revealer, OpenerSettings settings,
+                             std::shared_ptr<LaunchLimiter> limiter)
     : shared_(std::make_shared<Shared>(
-          Shared{std::move(launcher), std::move(revealer), settings, nullptr})) {}
+          Shared{std::make_shared<LimitedLauncher>(
+                     std::move(launcher),
+                     limiter ? std::move(limiter) : std::make_shared<LaunchLimiter>()),
+                 std::move(revealer), settings, nullptr})) {}
 
 std::unique_ptr<OpenerService> OpenerService::create_default(OpenerSettings settings) {
-  auto launcher = std::make_shared<SystemLauncher>();
-  // The revealer keeps a reference to the launcher; the aliasing pointer ties
+  // The folders the revealer opens when no file manager answers count
+  // against the same limit as open_url and open_path.
+  auto limiter = std::make_shared<LaunchLimiter>();
+  auto system = std::make_shared<SystemLauncher>();
+  // The revealer keeps a reference to its launcher; the aliasing pointer ties
   // their lifetimes together.
   struct Both {
-    SystemLauncher launcher;
-    DesktopRevealer revealer{launcher};
+    Both(std::shared_ptr<Launcher> inner, std::shared_ptr<LaunchLimiter> limit)
+        : launcher(std::move(inner), std::move(limit)), revealer(launcher) {}
+    LimitedLauncher launcher;
+    DesktopRevealer revealer;
   };
-  auto both = std::make_shared<Both>();
-  return std::make_unique<OpenerService>(std::shared_ptr<Launcher>(both, &both->launcher),
-                                         std::shared_ptr<FileRevealer>(both, &both->revealer),
-                                         settings);
+  auto both = std::make_shared<Both>(system, limiter);
+  return std::make_unique<OpenerService>(
+      system, std::shared_ptr<FileRevealer>(both, &both->revealer), settings, limiter);
 }
 
 Result<void> OpenerService::setup(const bridge::ServiceContext& context) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridge/service.hpp"
+#include "opener/launch_limit.hpp"
 #include "opener/launcher.hpp"
 #include "opener/reveal.hpp"
 
@@ -21,8 +22,9 @@ struct OpenerSettings {
 
 class OpenerService final : public bridge::Service {
  public:
+  // Every launch goes through `limiter` (a fresh one when none is given).
   OpenerService(std::shared_ptr<Launcher> launcher, std::shared_ptr<FileRevealer> revealer,
-                OpenerSettings settings = {});
+                OpenerSettings settings = {}, std::shared_ptr<LaunchLimiter> limiter = nullptr);
   // xdg-open for the default handler, FileManager1 on the session bus.
   static std::unique_ptr<OpenerService> create_default(OpenerSettings settings = {});
 

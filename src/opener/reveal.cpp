@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -87,14 +88,29 @@ Result<void> DesktopRevealer::show_items(const std::vector<std::string>& paths) 
   if (ask_file_manager(bus_address_, uris)) return {};
 
   // No file manager answered on the bus (none running or activatable, or no
-  // session bus at all): opening the folder still shows the user where the
-  // item is, only without the selection.
-  const std::string& first = paths.front();
-  const auto slash = first.rfind('/');
-  if (first == "/" || slash == std::string::npos)
-    return fail("Path doesn't have a parent: " + first);
-  const std::string parent = slash == 0 ? "/" : first.substr(0, slash);
-  return fallback_.open_default(parent);
+  // session bus at all): opening the folders still shows the user where the
+  // items are, only without the selection. Each distinct folder opens once,
+  // in the order of the paths; the reply is an error naming what could not be
+  // shown, so that no item is left out silently.
+  std::vector<std::string> folders;
+  std::string failures;
+  auto note = [&failures](const std::string& text) {
+    failures += failures.empty() ? text : "; " + text;
+  };
+  for (const std::string& path : paths) {
+    const auto slash = path.rfind('/');
+    if (path == "/" || slash == std::string::npos) {
+      note("Path doesn't have a parent: " + path);
+      continue;
+    }
+    std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    if (std::find(folders.begin(), folders.end(), parent) != folders.end()) continue;
+    folders.push_back(parent);
+    if (auto opened = fallback_.open_default(parent); !opened)
+      note("could not open " + parent + ": " + opened.error().message);
+  }
+  if (!failures.empty()) return fail(failures);
+  return {};
 }
 
 }  // namespace vorlix::opener

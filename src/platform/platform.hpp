@@ -70,7 +70,10 @@ struct SchemeRequest {
   std::string url;
   std::string path;  // as on the wire: percent-encoded, no query
   Headers headers;
-  std::string body;  // bytes; empty when the request had none
+  // Reads the body (bytes; empty when the request had none), at most `limit`
+  // bytes: nothing when it is longer. Valid only during the handler's call;
+  // a body nobody asks for is never read.
+  std::function<std::optional<std::string>(std::size_t limit)> read_body;
 };
 
 struct SchemeResponse {

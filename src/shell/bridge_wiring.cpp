@@ -16,7 +16,7 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
     in.path = std::move(request.path);
     in.headers.reserve(request.headers.size());
     for (auto& h : request.headers) in.headers.push_back({std::move(h.name), std::move(h.value)});
-    in.body = std::move(request.body);
+    in.read_body = std::move(request.read_body);
     bridge.handle_scheme_request(std::move(in), label, [responder](bridge::SchemeResponse reply) {
       platform::SchemeResponse out;
       out.status = reply.status;

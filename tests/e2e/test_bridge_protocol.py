@@ -96,14 +96,13 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertEqual(out["emptyError"], fault("Vorlix-Error-Id header value must be a numeric string"))
         self.assertEqual(out["textPlain"], fault("content type text/plain is not implemented"))
         self.assertEqual(out["badType"], fault("unknown content type"))
-        self.assertEqual(out["badJson"]["status"], 500)
-        self.assertRegex(out["badJson"]["body"], r"at line 1, column \d+$")
+        self.assertEqual(out["badJson"], {"pending": True})
         # A wrong key: no answer at all, and one line on standard error that
         # shows the key received (its tab escaped).
         self.assertEqual(out["wrongKey"], {"pending": True})
         self.assertEqual(out["keyOverride"], {"ok": True, "value": "Hello, override" + GREETING_TAIL})
         lines = self.bad_key_lines(v)
-        self.assertEqual(lines, ["e2e-wrong\\x09key"])
+        self.assertEqual(lines, ["not-the-key", "e2e-wrong\\x09key"])
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
 

@@ -26,8 +26,8 @@ XDG_OPEN = "/usr/bin/xdg-open"
 # opener_urls.html sends a URL that would create this file if any shell on
 # the way ran what it holds.
 INJECTION_MARKER = "/tmp/vorlix-opener-e2e-injected"
-HOSTILE_URL = ("https://example.com/a b/\"q\"?x=$(touch " + INJECTION_MARKER + ")&y=`touch "
-               + INJECTION_MARKER + "`;z='1'|w>v")
+HOSTILE_URL = ("https://example.com/a%20b/\"q\"?x=$(touch${IFS}" + INJECTION_MARKER
+               + ")&y=`touch${IFS}" + INJECTION_MARKER + "`;z='1'|w>v")
 
 # Long enough for a detached xdg-open that was wrongly started to have run
 # its handler; nothing may be recorded after it.
@@ -142,6 +142,36 @@ class OpenUrlTest(OpenerTestCase):
             [HOSTILE_URL],
         ])
         self.assertFalse(os.path.exists(INJECTION_MARKER), "a command in the URL was run")
+        self.assertTrue(v.alive())
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+
+UNSAFE_REFUSAL = "Not allowed to open url: it holds a control character, a space or a backslash"
+TOO_MANY = ("too many launches: the opener starts at most 10 programs at once and 1 more per "
+            "second")
+
+
+class OpenUrlInputTest(OpenerTestCase):
+    def test_unsafe_texts_are_refused_and_a_burst_of_launches_is_cut(self):
+        self.server.panel_page = "opener_unsafe.html"
+        v, record = self.launch_with_handler()
+        out = self.server.wait_result("unsafe", timeout=90)
+        self.assertEqual(len(out["refused"]), 10)
+        for row in out["refused"]:
+            with self.subTest(url=row["url"]):
+                self.assertEqual(row, {"url": row["url"], "ok": False, "error": UNSAFE_REFUSAL})
+        opened = [r["i"] for r in out["burst"] if r["ok"]]
+        cut = [r for r in out["burst"] if not r["ok"]]
+        # A burst of ten; the calls take a while on a loaded machine, so a few
+        # more may have been let through one a second, never the whole loop.
+        self.assertGreaterEqual(len(opened), 10)
+        self.assertLess(len(opened), 25, opened)
+        for r in cut:
+            self.assertEqual(r["error"], TOO_MANY)
+        # Exactly the launches that were answered reached the handler, and no
+        # part of a refused text did.
+        self.assertRecordsSettle(record, [[f"https://example.com/burst/{i}"] for i in opened])
         self.assertTrue(v.alive())
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)

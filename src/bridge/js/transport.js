@@ -41,7 +41,11 @@
   const warn = console.warn.bind(console);
 
   const SERIALIZE = '__VORLIX_SERIALIZE__';
-  const OWN_HEADERS = ['content-type', 'vorlix-success-id', 'vorlix-error-id', 'vorlix-key'];
+  // A lookup in an object without a prototype, not an array method: a page
+  // that replaced Array.prototype.indexOf could otherwise slip its own
+  // Vorlix-Key header past this filter, and fetch would send it merged with
+  // the real one.
+  const OWN_HEADERS = { __proto__: null, 'content-type': true, 'vorlix-success-id': true, 'vorlix-error-id': true, 'vorlix-key': true };
   let schemeFailed = false;
   // A request cut off because the page is going away may already have reached
   // the native side; sending it again over the message handler would run the
@@ -82,7 +86,8 @@
     if (given) {
       const names = objectKeys(given);
       for (let i = 0; i < names.length; i++) {
-        if (OWN_HEADERS.indexOf(toLowerCase(names[i])) === -1) headers[names[i]] = given[names[i]];
+        const name = '' + names[i];
+        if (OWN_HEADERS[toLowerCase(name)] !== true) headers[name] = given[name];
       }
     }
     headers['Content-Type'] = encoded.contentType;

@@ -115,6 +115,7 @@ class GtkPlatform final : public Platform {
 Result<std::unique_ptr<Platform>> create_platform() {
   if (!on_process_main_thread()) return fail("the event loop must be created on the main thread");
   quirks::set_program_name_before_init();
+  quirks::clear_inspector_environment();
   if (!gtk_init_check(nullptr, nullptr))
     return fail("unable to initialise GTK: cannot open display");
   setup_web_context(webkit_web_context_get_default());

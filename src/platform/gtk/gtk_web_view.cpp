@@ -40,13 +40,16 @@ class GtkSchemeResponder final : public SchemeResponder {
   GObjectPtr<WebKitURISchemeRequest> request_;
 };
 
-std::string read_all(GInputStream* stream) {
+// Reads in chunks and stops as soon as the body passes `limit`, so a body
+// that is refused is never held whole.
+std::optional<std::string> read_limited(GInputStream* stream, std::size_t limit) {
   std::string body;
   if (!stream) return body;
   char buffer[64 * 1024];
   for (;;) {
     const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
     if (n <= 0) break;
+    if (static_cast<std::size_t>(n) > limit - body.size()) return std::nullopt;
     body.append(buffer, static_cast<std::size_t>(n));
   }
   return body;
@@ -141,8 +144,10 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
     while (soup_message_headers_iter_next(&iter, &name, &value))
       out.headers.push_back({name, value});
   }
-  auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-  out.body = read_all(body.get());
+  out.read_body = [request](std::size_t limit) -> std::optional<std::string> {
+    auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    return read_limited(body.get(), limit);
+  };
   options_.scheme_handler(std::move(out), std::move(responder));
 }
 

@@ -10,6 +10,13 @@ namespace vorlix::platform::gtk::quirks {
 
 void set_program_name_before_init() { g_set_prgname("vorlix"); }
 
+void clear_inspector_environment() {
+  // Before GTK and the engine start, while no other thread can read the
+  // environment (unsetenv is not safe beside a concurrent getenv).
+  g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
 void persist_cookies(WebKitWebContext* context) {
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
   const char* base = webkit_website_data_manager_get_base_data_directory(data);

@@ -33,6 +33,7 @@ class BridgeTest : public testing::Test {
       if (!webview_alive || label != "main") return std::nullopt;
       return std::string("main");
     };
+    setup.max_request_bytes = limit;
     return Bridge(std::move(setup));
   }
 
@@ -44,13 +45,15 @@ class BridgeTest : public testing::Test {
              {"Origin", "http://127.0.0.1:1"},
              {"Vorlix-Success-Id", "10"},
              {"Vorlix-Error-Id", "11"}},
-            R"({"name":"Ada"})"};
+            R"({"name":"Ada"})",
+            {}};
   }
 
   FakeMainThread main;
   ServiceRegistry registry;
   std::vector<std::string> seen_access;
   bool webview_alive = true;
+  std::size_t limit = kMaxRequestBytes;
 };
 
 TEST_F(BridgeTest, SchemeGreetEndToEnd) {
@@ -112,7 +115,7 @@ TEST(KeyCheck, ComparesWholeKeys) {
   EXPECT_FALSE(keys_match("", "abc"));
   EXPECT_FALSE(keys_match("ABC", "abc"));
   EXPECT_EQ(
-      bad_key_line("a\"\\\xc3\xa9"),
+      bad_key_line("a\"\\\xc3\xa9", "abc"),
       "vorlix: dropped a bridge request with a bad invocation key: \"a\\\"\\\\\\xc3\\xa9\"\n");
 }
 
@@ -151,8 +154,9 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   ASSERT_EQ(scripts.size(), 2u);
   EXPECT_EQ(scripts[0],
             "window.__VORLIX_BRIDGE__.runCallback(1, " + json::quote(greeting("x")) + ")");
-  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: "));
-  EXPECT_TRUE(scripts[1].ends_with("at line 1, column 2\")"));
+  // Without a key field the text is not parsed: the fault names the field.
+  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+      << scripts[1];
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
 }
 
@@ -190,6 +194,90 @@ TEST_F(BridgeTest, PageScriptsInOrderWithTheKeyOnlyInTheTransportArguments) {
     if (i != 2) {
       EXPECT_EQ(scripts[i].find(kKey), std::string::npos) << i;
     }
+}
+
+// The body of a scheme request is read only once its key has passed, and no
+// more than the limit of it.
+TEST_F(BridgeTest, SchemeBodyIsReadOnlyWithTheKeyAndUpToTheLimit) {
+  limit = 16;
+  Bridge bridge = make();
+  std::vector<std::size_t> reads;
+  auto with_reader = [&](std::string key, std::string body) {
+    SchemeRequest r = greet_request(std::move(key));
+    r.body.clear();
+    r.read_body = [&reads, body](std::size_t max) -> std::optional<Bytes> {
+      reads.push_back(max);
+      if (body.size() > max) return std::nullopt;
+      return body;
+    };
+    return r;
+  };
+  std::vector<SchemeResponse> responses;
+  auto respond = [&](SchemeResponse r) { responses.push_back(std::move(r)); };
+
+  testing::internal::CaptureStderr();
+  bridge.handle_scheme_request(with_reader("wrong", R"({"name":"Ada"})"), "main", respond);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("bad invocation key"), std::string::npos);
+  EXPECT_TRUE(reads.empty()) << "a request without the key must cost no read";
+  EXPECT_TRUE(responses.empty());
+
+  bridge.handle_scheme_request(with_reader(std::string(kKey), R"({"name":"Ada"})"), "main",
+                               respond);
+  ASSERT_EQ(responses.size(), 1u);
+  EXPECT_EQ(reads, std::vector<std::size_t>{16});
+  EXPECT_EQ(responses[0].body, json::quote(greeting("Ada")));
+
+  bridge.handle_scheme_request(with_reader(std::string(kKey), R"({"name":"Ada Lovelace"})"), "main",
+                               respond);
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_EQ(responses[1].status, 413);
+  EXPECT_EQ(responses[1].body, "request body is larger than the limit of 16 bytes");
+  EXPECT_EQ(find_header(responses[1].headers, "Access-Control-Allow-Origin"), "*");
+
+  // A body handed over whole is held to the same limit.
+  bridge.handle_scheme_request(greet_request(std::string(kKey)), "main", respond);
+  SchemeRequest big = greet_request(std::string(kKey));
+  big.body = R"({"name":"Ada Lovelace"})";
+  bridge.handle_scheme_request(std::move(big), "main", respond);
+  ASSERT_EQ(responses.size(), 4u);
+  EXPECT_EQ(responses[2].status, 200);
+  EXPECT_EQ(responses[3].status, 413);
+  EXPECT_EQ(seen_access.size(), 2u) << "refused bodies reach no access check";
+}
+
+TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
+  limit = 200;
+  Bridge bridge = make();
+  std::vector<std::string> scripts;
+  auto eval = [&](std::string s) { scripts.push_back(std::move(s)); };
+  const std::string url = "http://127.0.0.1:1/panel";
+  // Not JSON at all, but with a wrong key: the key check speaks, no parser does.
+  testing::internal::CaptureStderr();
+  bridge.handle_script_message(R"({"cmd":[[[,"__VORLIX_KEY__":"wrong"})", url, "main", eval);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"wrong\""), std::string::npos) << err;
+  EXPECT_TRUE(scripts.empty());
+  // Without any key field: a fixed fault, no parse.
+  bridge.handle_script_message(R"({"cmd":[[[)", url, "main", eval);
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_TRUE(scripts[0].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+      << scripts[0];
+  // With the key, the parser's own description as before.
+  bridge.handle_script_message(R"({"cmd":[[[,"__VORLIX_KEY__":")" + std::string(kKey) + "\"}", url,
+                               "main", eval);
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_EQ(scripts[1].find("missing field"), std::string::npos) << scripts[1];
+
+  // Over the limit: the error callback hears it, found without a parse.
+  const std::string big = R"({"cmd":"greet","callback":7,"error":8,"payload":{"name":")" +
+                          std::string(300, 'a') + R"("},"__VORLIX_KEY__":")" + std::string(kKey) +
+                          "\"}";
+  bridge.handle_script_message(big, url, "main", eval);
+  ASSERT_EQ(scripts.size(), 3u);
+  EXPECT_EQ(scripts[2],
+            "window.__VORLIX_BRIDGE__.runCallback(8, \"message is larger than the limit of 200 "
+            "bytes\")");
+  EXPECT_TRUE(seen_access.empty());
 }
 
 }  // namespace

@@ -95,3 +95,65 @@ TEST(MessageTransport, ConsoleErrorScriptQuotesTheDescription) {
 
 }  // namespace
 }  // namespace vorlix::bridge
+
+namespace vorlix::bridge {
+namespace {
+
+struct KeyRow {
+  std::string name;
+  std::string text;
+  std::optional<std::string> key;
+};
+
+void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
+
+class MessageKey : public testing::TestWithParam<KeyRow> {};
+
+// The key is found without a parse, and only where the message's own key
+// field is: never inside a string value or a nested object.
+TEST_P(MessageKey, FoundOnlyAsTheTopLevelMember) {
+  const KeyRow& row = GetParam();
+  auto found = find_message_key(row.text);
+  ASSERT_EQ(found.has_value(), row.key.has_value()) << row.text;
+  if (row.key) {
+    EXPECT_EQ(*found, *row.key);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageKey,
+    testing::Values(
+        KeyRow{"written_by_the_transport", std::string(kGood), "k"},
+        KeyRow{"first_member", R"({"__VORLIX_KEY__":"real","cmd":"c"})", "real"},
+        KeyRow{"spaces", "{ \"cmd\" : \"c\" ,\n \"__VORLIX_KEY__\" : \"real\" } ", "real"},
+        KeyRow{"fake_in_a_string_value",
+               R"({"cmd":"x\",\"__VORLIX_KEY__\":\"fake","__VORLIX_KEY__":"real"})", "real"},
+        KeyRow{"fake_in_a_string_value_only", R"({"cmd":"x,\"__VORLIX_KEY__\":\"fake\"}"})",
+               std::nullopt},
+        KeyRow{"fake_at_the_end_of_a_string",
+               R"({"cmd":"c","payload":",\"__VORLIX_KEY__\":\"fake\"}"})", std::nullopt},
+        KeyRow{"fake_in_a_nested_object",
+               R"({"payload":{"__VORLIX_KEY__":"fake"},"__VORLIX_KEY__":"real"})", "real"},
+        KeyRow{"nested_only", R"({"payload":{"__VORLIX_KEY__":"fake"}})", std::nullopt},
+        KeyRow{"fake_in_an_array", R"({"p":["__VORLIX_KEY__","fake"],"cmd":1})", std::nullopt},
+        // A duplicate: the last one, where the transport writes the key,
+        // decides here; the parse refuses the message later anyway.
+        KeyRow{"duplicate", R"({"__VORLIX_KEY__":"one","__VORLIX_KEY__":"two"})", "two"},
+        KeyRow{"not_a_string", R"({"cmd":"c","__VORLIX_KEY__":12})", "12"},
+        KeyRow{"escaped", R"({"cmd":"c","__VORLIX_KEY__":"a\u0062\n"})", "ab\n"},
+        KeyRow{"missing", R"({"cmd":"c","callback":1})", std::nullopt},
+        KeyRow{"not_an_object", R"(["__VORLIX_KEY__","k"])", std::nullopt},
+        KeyRow{"not_json", "{oops", std::nullopt},
+        KeyRow{"unterminated", R"({"cmd":"c,"__VORLIX_KEY__":"k")", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MessageKey, TopLevelMemberSkipsNestedValues) {
+  constexpr std::string_view text =
+      R"({"payload":{"error":[1,{"error":2}],"s":"\"error\":3"},"error":4294967295})";
+  EXPECT_EQ(top_level_member(text, "error"), "4294967295");
+  EXPECT_EQ(top_level_member(text, "payload"), R"({"error":[1,{"error":2}],"s":"\"error\":3"})");
+  EXPECT_EQ(top_level_member(text, "s"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vorlix::bridge

@@ -17,7 +17,7 @@ std::vector<Header> good_headers() {
 
 SchemeRequest post(std::vector<Header> headers, std::string body = "{}",
                    std::string path = "/greet") {
-  return {"POST", std::move(path), std::move(headers), std::move(body)};
+  return {"POST", std::move(path), std::move(headers), std::move(body), {}};
 }
 
 std::vector<Header> with(std::string name, std::optional<std::string> value) {

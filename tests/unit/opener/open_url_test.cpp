@@ -1,6 +1,9 @@
 // open_url against the application's scope: what is opened, what is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
 #include "service_fixture.hpp"
 
 namespace vorlix::opener {
@@ -54,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"mailto:a@b.example", std::nullopt, true},
                       Row{"tel:+4912345", std::nullopt, true}, Row{"https://", std::nullopt, true},
                       // Passed on verbatim, never normalised: not even a valid URL.
-                      Row{"https://exa mple.com/\"'$(id)`id`\n", std::nullopt, true},
+                      Row{"https://exa%20mple.com/\"'$(id)`id`%0A", std::nullopt, true},
                       Row{"ftp://example.com/file", std::nullopt, false},
                       Row{"file:///etc/passwd", std::nullopt, false},
                       Row{"javascript:alert(1)", std::nullopt, false},
@@ -66,6 +69,84 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"https://example.com", "firefox", false},
                       Row{"https://example.com", "inAppBrowser", false},
                       Row{"ftp://example.com", "firefox", false}));
+
+// Texts that a handler would not read as the one URL the scope saw are
+// refused even when the scope allows them.
+class UnsafeUrlText : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnsafeUrlText, IsRefusedAndNothingStarts) {
+  ServiceHarness h;  // the application's scope: https://*, mailto:*, ...
+  const auto out = h.call("open_url", args(GetParam()));
+  ASSERT_TRUE(out.reply);
+  EXPECT_EQ(out.reply->kind, bridge::Reply::Kind::error);
+  EXPECT_EQ(out.reply->body,
+            R"("Not allowed to open url: it holds a control character, a space or a backslash")");
+  EXPECT_TRUE(h.launcher->launches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnsafeUrlText,
+                         ::testing::Values("https://a\nfile:///etc/passwd", "https://a\r\nb",
+                                           "https://a\tb", "https://a\x1b[31m", "https://a\x7f",
+                                           "https://a b", "https://a\\b",
+                                           "https://a.example\\@evil.example",
+                                           "https://a.example/\x01", "mailto:a@b.example\n--help"));
+
+// A NUL ends the text for the scope's pattern matching, which refuses it
+// already; either refusal will do, as long as nothing starts.
+TEST(OpenUrlService, ATextWithANulStartsNothing) {
+  ServiceHarness h;
+  const auto out = h.call("open_url", args(std::string("https://a.example/\0x", 20)));
+  ASSERT_TRUE(out.reply);
+  EXPECT_EQ(out.reply->kind, bridge::Reply::Kind::error);
+  EXPECT_TRUE(h.launcher->launches.empty());
+}
+
+TEST(OpenUrlService, ATextWithoutControlsStillOpensVerbatim) {
+  ServiceHarness h;
+  const std::string url = "https://a.example/%0A%20\xc3\xa9?q=\"'$(id)";
+  EXPECT_EQ(h.call("open_url", args(url)).reply->body, "null");
+  EXPECT_EQ(h.launcher->launches, (std::vector<Launch>{{url, std::nullopt}}));
+}
+
+// A page calling open_url in a loop starts a burst of handlers, then one a
+// second; the clock is the test's.
+TEST(OpenUrlService, LaunchesAreLimited) {
+  auto now = std::make_shared<LaunchLimiter::Clock::time_point>(LaunchLimiter::Clock::time_point{} +
+                                                                std::chrono::hours(1));
+  auto limiter = std::make_shared<LaunchLimiter>([now] { return *now; });
+  ServiceHarness h;
+  OpenerService service(h.launcher, h.revealer, {}, limiter);
+  ASSERT_TRUE(service.setup(h.context));
+  auto call = [&] {
+    bridge::CommandRequest request;
+    request.key = "plugin:opener|open_url";
+    request.command = "open_url";
+    request.payload = std::move(*json::Document::parse(args("https://example.com")));
+    auto reply = std::make_shared<std::optional<bridge::Reply>>();
+    bridge::ReplyChannel channel([reply](bridge::Reply r) { *reply = std::move(r); },
+                                 h.main_thread);
+    service.handle(request, channel);
+    h.pool.run_all();
+    return reply->value().body;
+  };
+  int opened = 0;
+  std::string refusal;
+  for (int i = 0; i < 200; ++i) {
+    std::string body = call();
+    if (body == "null")
+      ++opened;
+    else
+      refusal = body;
+  }
+  EXPECT_EQ(opened, kLaunchBurst);
+  EXPECT_EQ(h.launcher->launches.size(), static_cast<std::size_t>(kLaunchBurst));
+  EXPECT_EQ(refusal, nlohmann::json(std::string(kTooManyLaunches)).dump());
+  *now += std::chrono::milliseconds(999);
+  EXPECT_NE(call(), "null");
+  *now += std::chrono::milliseconds(1);
+  EXPECT_EQ(call(), "null");
+  EXPECT_NE(call(), "null");
+}
 
 TEST(OpenUrlService, NullWithMeansNone) {
   ServiceHarness h;

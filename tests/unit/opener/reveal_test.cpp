@@ -189,14 +189,32 @@ TEST_F(Reveal, FileManagerIsAskedToShowTheItems) {
   EXPECT_EQ(fm.calls().size(), 2u);
 }
 
-TEST_F(Reveal, WithoutAFileManagerTheFolderIsOpened) {
+TEST_F(Reveal, WithoutAFileManagerEachFolderIsOpenedOnce) {
   const std::string address = testing::desktop_env().bus_address;
   if (address.empty()) GTEST_SKIP() << "dbus-daemon not available";
   testing::RecordingLauncher fallback;
   DesktopRevealer revealer(fallback, address);
-  ASSERT_TRUE(revealer.show_items({(dir_ / "sub/a b.txt").string(), (dir_ / "c.txt").string()}));
+  // Items in two folders, one folder named twice: each folder opens once, in
+  // the order the paths first name it.
+  ASSERT_TRUE(revealer.show_items({(dir_ / "sub/a b.txt").string(), (dir_ / "c.txt").string(),
+                                   (dir_ / "sub/d.txt").string(), (dir_ / "sub").string()}));
   EXPECT_EQ(fallback.launches,
-            (std::vector<testing::Launch>{{(dir_ / "sub").string(), std::nullopt}}));
+            (std::vector<testing::Launch>{{(dir_ / "sub").string(), std::nullopt},
+                                          {dir_.string(), std::nullopt}}));
+
+  // A folder that cannot be opened is named in the error; the others still open.
+  fallback.launches.clear();
+  fallback.result = fail("No such file or directory");
+  const auto failed = revealer.show_items({(dir_ / "c.txt").string()});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message,
+            "could not open " + dir_.string() + ": No such file or directory");
+  fallback.result = {};
+  const auto partly = revealer.show_items({"/", (dir_ / "c.txt").string()});
+  ASSERT_FALSE(partly);
+  EXPECT_EQ(partly.error().message, "Path doesn't have a parent: /");
+  EXPECT_EQ(fallback.launches.back().target, dir_.string());
+  fallback.launches.clear();
 
   // No bus at all works the same way.
   DesktopRevealer nowhere(fallback, "unix:path=" + (dir_ / "no-bus").string());
