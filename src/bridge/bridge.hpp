@@ -42,6 +42,9 @@ struct BridgeSetup {
   CommandHandler app_handler;  // the application's command handler
   MainThread* main_thread = nullptr;
   WebviewLookup webview_window;
+  // The current load of each web view; every request is stamped with it.
+  // Absent (tests without pages): load 0.
+  const PageLoads* loads = nullptr;
   bool freeze_prototype = false;
 };
 
@@ -68,6 +71,7 @@ class Bridge {
 
  private:
   void submit(CommandRequest request, ReplyChannel reply);
+  LoadId current_load(std::string_view webview_label) const;
 
   BridgeSetup setup_;
 };
