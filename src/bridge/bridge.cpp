@@ -19,6 +19,11 @@ bool Bridge::key_passes(std::string_view presented) {
   return check_key(presented, setup_.invoke_key, *bad_keys_);
 }
 
+LoadId Bridge::current_load(std::string_view webview_label) const {
+  if (setup_.loads == nullptr) return 0;
+  return setup_.loads->current(webview_label).value_or(0);
+}
+
 std::vector<std::string> Bridge::page_scripts(std::string_view window_label,
                                               std::string_view webview_label) const {
   PageScriptSet set{setup_.invoke_key, window_label, webview_label, setup_.freeze_prototype, {}};
@@ -90,6 +95,10 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
   parsed.payload = std::move(*payload);
   parsed.window_label = std::move(*window);
   parsed.webview_label = std::string(webview_label);
+  parsed.load = current_load(webview_label);
+  // Scheme replies are finished whatever load is current by then: the engine
+  // drops a response for a document that has gone, and leaving the request
+  // unanswered would make the page's transport try the call again.
   ReplyChannel channel(
       [respond = std::move(respond)](Reply reply) { respond(reply_response(std::move(reply))); },
       *setup_.main_thread);
@@ -134,6 +143,7 @@ void Bridge::handle_script_message(std::string_view text, std::string_view page_
   request.source = std::move(*source);
   request.window_label = std::move(*window);
   request.webview_label = std::string(webview_label);
+  request.load = current_load(webview_label);
   std::uint32_t success = request.success_id, error = request.error_id;
   ReplyChannel channel([eval_script = std::move(eval_script), success,
                         error](Reply reply) { eval_script(reply_script(reply, success, error)); },

@@ -45,6 +45,9 @@ struct BridgeSetup {
   CommandHandler app_handler;  // the application's command handler
   MainThread* main_thread = nullptr;
   WebviewLookup webview_window;
+  // The current load of each web view; every request is stamped with it.
+  // Absent (tests without pages): load 0.
+  const PageLoads* loads = nullptr;
   bool freeze_prototype = false;
   // Larger request bodies and message texts are refused (kMaxRequestBytes).
   std::size_t max_request_bytes = kMaxRequestBytes;
@@ -78,6 +81,7 @@ class Bridge {
   // The access check and dispatch, for a request whose key passed.
   void submit_checked(CommandRequest request, ReplyChannel reply);
   void submit(CommandRequest request, ReplyChannel reply);
+  LoadId current_load(std::string_view webview_label) const;
 
   BridgeSetup setup_;
   std::unique_ptr<BadKeyLog> bad_keys_;

@@ -1,26 +1,46 @@
 #include "bridge/channel_data_queue.hpp"
 
+#include <string>
 #include <utility>
 
 namespace vorlix::bridge {
 
-std::uint32_t ChannelDataQueue::store(Reply body) {
+std::size_t ChannelDataQueue::count(std::string_view webview_label) const {
+  std::size_t n = 0;
+  for (const auto& [id, entry] : entries_)
+    if (entry.page.webview_label == webview_label) ++n;
+  return n;
+}
+
+Result<std::uint32_t> ChannelDataQueue::store(const PageRef& page, Reply body) {
   std::lock_guard lock(mutex_);
+  if (!floor_.admits(page)) return fail(std::string(kPageReplaced));
+  if (count(page.webview_label) >= kMaxQueuedPerWebview)
+    return fail("too many channel messages waiting: a web view may leave at most " +
+                std::to_string(kMaxQueuedPerWebview) + " unfetched");
   std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
   // Only after a wrap can an identifier still be taken; overwriting it would
   // lose a message the page has been told to fetch.
   while (entries_.contains(id)) id = next_id_.fetch_add(1, std::memory_order_relaxed);
-  entries_.emplace(id, std::move(body));
+  entries_.emplace(id, Entry{page, std::move(body)});
   return id;
 }
 
-std::optional<Reply> ChannelDataQueue::take(std::uint32_t id) {
+std::optional<Reply> ChannelDataQueue::take(std::uint32_t id, const PageRef& requester) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(id);
-  if (it == entries_.end()) return std::nullopt;
-  Reply body = std::move(it->second);
+  if (it == entries_.end() || it->second.page != requester) return std::nullopt;
+  Reply body = std::move(it->second.body);
   entries_.erase(it);
   return body;
+}
+
+void ChannelDataQueue::drop_loads_before(std::string_view webview_label, LoadId load) {
+  std::lock_guard lock(mutex_);
+  floor_.raise(webview_label, load);
+  std::erase_if(entries_, [&](const auto& item) {
+    return item.second.page.webview_label == webview_label && item.second.page.load < load;
+  });
 }
 
 std::size_t ChannelDataQueue::size() const {

@@ -8,9 +8,9 @@
 
 namespace vorlix::bridge {
 
-Channel::Channel(std::uint32_t id, std::string webview_label, ScriptEvaluator& scripts,
+Channel::Channel(std::uint32_t id, PageRef page, ScriptEvaluator& scripts,
                  std::shared_ptr<ChannelDataQueue> queue)
-    : state_(std::make_unique<State>(id, std::move(webview_label), &scripts, std::move(queue))) {}
+    : state_(std::make_unique<State>(id, std::move(page), &scripts, std::move(queue))) {}
 
 Channel& Channel::operator=(Channel&& other) noexcept {
   if (this != &other) {
@@ -27,44 +27,56 @@ void Channel::close() {
   {
     // After any send still in progress on another thread, so the end comes last.
     std::lock_guard lock(state_->order);
-    state_->scripts->evaluate(state_->webview_label,
-                              channel_end_script(state_->id, state_->next_index.load()));
+    // A page that has gone gets no end message, as it gets no data.
+    (void)state_->scripts->evaluate(state_->page,
+                                    channel_end_script(state_->id, state_->next_index.load()));
   }
   state_.reset();
 }
 
 std::uint32_t Channel::id() const { return state_->id; }
-const std::string& Channel::webview_label() const { return state_->webview_label; }
+const std::string& Channel::webview_label() const { return state_->page.webview_label; }
 std::uint32_t Channel::sent() const { return state_->next_index.load(); }
 
 Result<void> Channel::send_json(std::string json_text) const {
   if (!json::is_valid(json_text)) return fail("a channel message must be one valid JSON text");
-  deliver(Reply::ok_json(std::move(json_text)));
-  return {};
+  return deliver(Reply::ok_json(std::move(json_text)));
 }
 
-void Channel::send_raw(Bytes bytes) const { deliver(Reply::ok_raw(std::move(bytes))); }
+Result<void> Channel::send_raw(Bytes bytes) const {
+  return deliver(Reply::ok_raw(std::move(bytes)));
+}
 
-void Channel::deliver(Reply body) const {
+Result<void> Channel::deliver(Reply body) const {
   State& s = *state_;
   std::lock_guard lock(s.order);
-  const std::uint32_t index = s.next_index.fetch_add(1);
+  // The index is taken only once the message is sure to be handed over, so
+  // a refused message leaves no gap in what the page counts.
+  const std::uint32_t index = s.next_index.load();
   const bool raw = body.kind == Reply::Kind::ok_raw;
   const std::size_t limit = raw ? kChannelRawScriptLimit : kChannelJsonScriptLimit;
+  Result<void> queued;
   if (body.body.size() < limit) {
-    s.scripts->evaluate(s.webview_label, raw ? channel_raw_script(s.id, index, body.body)
+    queued = s.scripts->evaluate(s.page, raw ? channel_raw_script(s.id, index, body.body)
                                              : channel_json_script(s.id, index, body.body));
-    return;
+  } else {
+    auto data_id = s.queue->store(s.page, std::move(body));
+    if (!data_id) return std::unexpected(data_id.error());
+    queued = s.scripts->evaluate(s.page, channel_fetch_script(s.id, index, *data_id));
+    // The page will never be told to fetch it: it must not wait in the queue.
+    if (!queued) (void)s.queue->take(*data_id, s.page);
   }
-  const std::uint32_t data_id = s.queue->store(std::move(body));
-  s.scripts->evaluate(s.webview_label, channel_fetch_script(s.id, index, data_id));
+  if (!queued) return queued;
+  s.next_index.store(index + 1);
+  return {};
 }
 
 Result<Channel> channel_arg(const Args& args, std::string_view key, ScriptEvaluator& scripts,
                             std::shared_ptr<ChannelDataQueue> queue) {
   auto id = channel_id_arg(args, key);
   if (!id) return std::unexpected(id.error());
-  return Channel(*id, args.request().webview_label, scripts, std::move(queue));
+  const CommandRequest& request = args.request();
+  return Channel(*id, PageRef{request.webview_label, request.load}, scripts, std::move(queue));
 }
 
 }  // namespace vorlix::bridge

@@ -18,11 +18,13 @@ namespace vorlix::bridge {
 
 // Move-only. Sends may come from any thread; the delivery scripts are handed
 // to the evaluator in index order, and the evaluator runs them on the main
-// thread in the order requested. The evaluator and the queue must outlive the
-// channel (the shell owns both).
+// thread in the order requested. A channel leads to one load of its page:
+// once that page is replaced, sends fail and nothing reaches the newer
+// document. The evaluator and the queue must outlive the channel (the shell
+// owns both).
 class Channel {
  public:
-  Channel(std::uint32_t id, std::string webview_label, ScriptEvaluator& scripts,
+  Channel(std::uint32_t id, PageRef page, ScriptEvaluator& scripts,
           std::shared_ptr<ChannelDataQueue> queue);
   Channel(Channel&&) noexcept = default;
   Channel& operator=(Channel&& other) noexcept;
@@ -35,17 +37,19 @@ class Channel {
   std::uint32_t sent() const;
 
   // One JSON text; anything that is not exactly one valid JSON text is
-  // refused and nothing is sent.
+  // refused and nothing is sent. Both fail, sending nothing and using no
+  // index, when the page is gone or has left too many large messages
+  // unfetched.
   Result<void> send_json(std::string json_text) const;
-  void send_raw(Bytes bytes) const;
+  Result<void> send_raw(Bytes bytes) const;
 
  private:
   void close();
-  void deliver(Reply body) const;
+  Result<void> deliver(Reply body) const;
 
   struct State {
     std::uint32_t id;
-    std::string webview_label;
+    PageRef page;
     ScriptEvaluator* scripts;
     std::shared_ptr<ChannelDataQueue> queue;
     std::atomic<std::uint32_t> next_index{0};

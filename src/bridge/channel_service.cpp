@@ -33,7 +33,7 @@ bool ChannelService::handle(CommandRequest& request, ReplyChannel& reply) {
     reply.send(Reply::error_message("missing channel id header"));
     return true;
   }
-  auto entry = queue_->take(*id);
+  auto entry = queue_->take(*id, PageRef{request.webview_label, request.load});
   reply.send(entry ? std::move(*entry) : Reply::error_message("data not found"));
   return true;
 }

@@ -8,6 +8,7 @@
 #include "acl/scope_store.hpp"
 #include "base/json.hpp"
 #include "base/url.hpp"
+#include "bridge/page_load.hpp"
 #include "bridge/reply.hpp"
 
 namespace vorlix::bridge {
@@ -32,6 +33,10 @@ struct CommandRequest {
   std::string presented_key;
   std::string window_label;
   std::string webview_label;
+  // The load of the web view's main frame that was current when the call
+  // arrived: what it leaves behind (listeners, channels, resources) and its
+  // message-transport reply belong to that document only.
+  LoadId load = 0;
   acl::AccessResult access;  // filled by the access check
 };
 

@@ -22,8 +22,9 @@ struct EventService::State {
                std::string_view payload_json) const {
     if (scripts == nullptr) return;
     for (const EventDelivery& delivery : registry.select(event, sent_to)) {
-      scripts->evaluate(delivery.webview_label,
-                        delivery_script(event, payload_json, delivery.event_ids));
+      // A page replaced meanwhile gets nothing; its listeners are being dropped.
+      (void)scripts->evaluate({delivery.webview_label, delivery.load},
+                              delivery_script(event, payload_json, delivery.event_ids));
     }
   }
 };
@@ -101,12 +102,22 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   auto handler = args.u32("handler");
   if (!handler) return std::unexpected(handler.error());
 
+  const PageRef page{request.webview_label, request.load};
+  // Refused before the page entry exists, so a page at the limit is told so
+  // and gets no entry that leads nowhere.
+  if (state.registry.count(page.webview_label) >= kMaxListenersPerWebview)
+    return fail(too_many_listeners());
   const std::uint32_t event_id = next_event_id();
   // The page entry first, then the native record: an emit that sees the
   // record is evaluated after the listen script on the main thread's queue.
-  state.scripts->evaluate(request.webview_label,
-                          listen_script(*event, event_id, *target, *handler));
-  state.registry.add(request.webview_label, *event, event_id, std::move(*target));
+  // A listen script that cannot be queued (the web view or its page is gone)
+  // records nothing.
+  if (auto queued =
+          state.scripts->evaluate(page, listen_script(*event, event_id, *target, *handler));
+      !queued)
+    return std::unexpected(queued.error());
+  if (auto added = state.registry.add(page, *event, event_id, std::move(*target)); !added)
+    return std::unexpected(added.error());
   return std::to_string(event_id);
 }
 
@@ -138,6 +149,10 @@ Result<void> EventService::emit_to(const EventTarget& target, std::string_view e
   if (!json::is_valid(payload_json)) return fail("event payload is not valid JSON");
   state_->deliver(event, target, payload_json);
   return {};
+}
+
+void EventService::drop_loads_before(std::string_view webview_label, LoadId load) {
+  state_->registry.drop_loads_before(webview_label, load);
 }
 
 bool EventService::has_listener(const EventTarget& target, std::string_view event) const {

@@ -42,6 +42,10 @@ class EventService final : public Service {
   // close only when the close-request event has someone to receive it.
   bool has_listener(const EventTarget& target, std::string_view event) const;
 
+  // The web view's main frame is at load `load`: listeners of its earlier
+  // loads are dropped (main thread, at each commit and when the view goes).
+  void drop_loads_before(std::string_view webview_label, LoadId load);
+
   const EventRegistry& registry() const;
 
   struct State;  // defined in the source, shared with the command tasks

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "base/error.hpp"
+#include "bridge/page_load.hpp"
+
 namespace vorlix::bridge {
 
 class MainThread {
@@ -27,11 +30,13 @@ class Runtime {
 class ScriptEvaluator {
  public:
   virtual ~ScriptEvaluator() = default;
-  // Evaluates `script` in the main frame of the web view labelled
-  // `webview_label`; the result is ignored, an unknown label does nothing.
-  // Callable from any thread: off the main thread the evaluation is posted
-  // there and runs in the order requested.
-  virtual void evaluate(const std::string& webview_label, std::string script) = 0;
+  // Evaluates `script` in the main frame of the web view `page` names, if
+  // that load is still the view's current one when the script's turn comes;
+  // the result is ignored. Callable from any thread: every evaluation is
+  // queued on the main thread, so the scripts for one web view run in the
+  // order requested, whichever threads asked. Fails at once, queueing
+  // nothing, when the web view is unknown or its page has been replaced.
+  virtual Result<void> evaluate(const PageRef& page, std::string script) = 0;
 };
 
 }  // namespace vorlix::bridge

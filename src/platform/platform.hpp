@@ -137,6 +137,10 @@ struct WebViewOptions {
   std::function<void(const FileDrag&)> on_file_drag;
   // A page started (false) or finished (true) loading `url`.
   std::function<void(const std::string& url, bool finished)> on_page_load;
+  // The main frame committed a new document at `url` (first load, reload,
+  // navigation, the reload after a content-process crash). From here on the
+  // earlier document no longer runs: state kept for it must not reach this one.
+  std::function<void(const std::string& url)> on_main_frame_commit;
 };
 
 class WebView {

@@ -7,6 +7,7 @@
 #include "shell/bridge_wiring.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/menu_install.hpp"
+#include "shell/services/app_service.hpp"
 #include "shell/services/builtin_services.hpp"
 #include "shell/shell_events.hpp"
 #include "shell/start_url.hpp"
@@ -32,7 +33,7 @@ Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
   if (!platform) return std::unexpected(platform.error());
   app->platform_ = std::move(*platform);
   app->main_thread_ = make_main_thread(*app->platform_);
-  app->scripts_ = make_script_evaluator(*app->platform_, app->windows_);
+  app->scripts_ = make_script_evaluator(*app->platform_, app->windows_, app->loads_);
   if (auto ok = app->connect_bridge(); !ok) return std::unexpected(ok.error());
 
   // 3 and 4. The default menu, built and installed before the loop runs;
@@ -80,10 +81,11 @@ Result<void> App::connect_bridge() {
         return label;
     return std::nullopt;
   };
+  setup.loads = &loads_;
   setup.freeze_prototype = record_.settings.app.security.freeze_prototype;
   bridge_ = std::make_unique<bridge::Bridge>(std::move(setup));
   hooks_.wire_web_view = [this](platform::WebViewOptions& view, const std::string& window_label) {
-    wire_bridge(view, window_label, *bridge_, windows_);
+    wire_bridge(view, window_label, *bridge_, *scripts_, loads_);
   };
   return {};
 }
@@ -128,8 +130,24 @@ Result<void> App::register_builtin_services() {
   parts.app_hooks.set_theme = [this](std::optional<platform::Theme> theme) {
     return platform_->set_theme(theme);
   };
-  for (auto& service : builtin_services(record_, std::move(parts)))
+  std::shared_ptr<AppService> app_service;
+  for (auto& service : builtin_services(record_, std::move(parts))) {
+    if (auto app = std::dynamic_pointer_cast<AppService>(service)) app_service = app;
     if (auto ok = register_and_set_up(std::move(service)); !ok) return ok;
+  }
+
+  // A new load of a web view inherits nothing page-made from the loads before
+  // it: event and application listeners, unfetched channel data and the web
+  // view's resources go. Window and application resources stay: they outlive
+  // pages by design.
+  hooks_.drop_earlier_loads = [events = events_, app_service, queue = channel_data_,
+                               tables = resources_](const std::string& webview,
+                                                    std::uint64_t load) {
+    events->drop_loads_before(webview, load);
+    if (app_service) app_service->drop_loads_before(webview, load);
+    queue->drop_loads_before(webview, load);
+    tables->clear_webview(webview);
+  };
 
   // The shell's own events ("vorlix://resize", close requests, drags, ...)
   // reach page listeners through the event service.

@@ -53,6 +53,8 @@ class App {
   bridge::MainThread& main_thread() { return *main_thread_; }
   bridge::Runtime& runtime() { return runtime_; }
   bridge::ScriptEvaluator& scripts() { return *scripts_; }
+  // The current load of each open web view.
+  const bridge::PageLoads& page_loads() const { return loads_; }
   acl::ScopeStore& scopes() { return authority_->scopes(); }
   acl::Authority& authority() { return *authority_; }
   bridge::Bridge& bridge() { return *bridge_; }
@@ -91,12 +93,14 @@ class App {
   void on_ready();
   bool on_close_requested(const std::string& label);
   void on_destroyed(const std::string& label);
+  void start_load(const std::string& webview_label);
   void exit_cleanup();
 
   Builder builder_;
   ConfigRecord record_;
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<bridge::MainThread> main_thread_;
+  bridge::PageLoads loads_;  // before scripts_, which reads it
   std::unique_ptr<bridge::ScriptEvaluator> scripts_;
   WorkerPool runtime_;
   std::unique_ptr<acl::Authority> authority_;

@@ -5,7 +5,8 @@
 namespace vorlix::shell {
 
 void wire_bridge(platform::WebViewOptions& view, const std::string& window_label,
-                 bridge::Bridge& bridge, const WindowManager& windows) {
+                 bridge::Bridge& bridge, bridge::ScriptEvaluator& scripts,
+                 const bridge::PageLoads& loads) {
   const std::string label = view.label;
   view.document_start_scripts = bridge.page_scripts(window_label, label);
 
@@ -27,13 +28,13 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
     });
   };
 
-  view.message_handler = [&bridge, &windows, label](platform::ScriptMessage message) {
-    bridge.handle_script_message(message.text, message.page_url, label,
-                                 [&windows, label](std::string script) {
-                                   // The view may be gone by the time a reply comes.
-                                   if (auto* v = windows.find_web_view(label))
-                                     v->evaluate_script(script);
-                                 });
+  view.message_handler = [&bridge, &scripts, &loads, label](platform::ScriptMessage message) {
+    // The reply script belongs to the document that posted: queued behind the
+    // page's other scripts, and never run in a document committed after it.
+    const bridge::PageRef page{label, loads.current(label).value_or(0)};
+    bridge.handle_script_message(
+        message.text, message.page_url, label,
+        [&scripts, page](std::string script) { (void)scripts.evaluate(page, std::move(script)); });
   };
 }
 

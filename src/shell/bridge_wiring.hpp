@@ -5,13 +5,13 @@
 
 #include "bridge/bridge.hpp"
 #include "platform/platform.hpp"
-#include "shell/window_manager.hpp"
 
 namespace vorlix::shell {
 
-// Fills the page scripts and both transport handlers of `view`. The bridge and
-// the window manager must outlive the web view.
+// Fills the page scripts and both transport handlers of `view`. The bridge,
+// the evaluator and the loads must outlive the web view.
 void wire_bridge(platform::WebViewOptions& view, const std::string& window_label,
-                 bridge::Bridge& bridge, const WindowManager& windows);
+                 bridge::Bridge& bridge, bridge::ScriptEvaluator& scripts,
+                 const bridge::PageLoads& loads);
 
 }  // namespace vorlix::shell

@@ -45,9 +45,13 @@ Result<void> App::create_window(const WindowRecord& record) {
   auto& view = description->web_view;
   const std::string view_label = view.label;
   view.on_web_process_terminated = [this, view_label] {
+    // The document died with its process: what it left behind goes now,
+    // before the reload, so a close request in between is not held for it.
+    start_load(view_label);
     // The content process ended: bring the page back in the same view.
     if (auto* v = windows_.find_web_view(view_label)) v->reload();
   };
+  view.on_main_frame_commit = [this, view_label](const std::string&) { start_load(view_label); };
   view.on_file_drag = [this, view_label](const platform::FileDrag& drag) {
     if (hooks_.file_drag) hooks_.file_drag(view_label, drag);
   };
@@ -55,6 +59,7 @@ Result<void> App::create_window(const WindowRecord& record) {
     if (hooks_.page_load) hooks_.page_load(view_label, url, finished);
   };
   if (hooks_.wire_web_view) hooks_.wire_web_view(view, label);
+  loads_.open(view_label);
   auto added = (*window)->add_web_view(std::move(view));
   if (!added) return std::unexpected(added.error());
   windows_.add(std::move(*window));
@@ -70,8 +75,20 @@ bool App::on_close_requested(const std::string& label) {
   return false;
 }
 
+void App::start_load(const std::string& webview_label) {
+  const bridge::LoadId load = loads_.commit(webview_label);
+  if (hooks_.drop_earlier_loads) hooks_.drop_earlier_loads(webview_label, load);
+}
+
 void App::on_destroyed(const std::string& label) {
   if (hooks_.window_destroyed) hooks_.window_destroyed(label);
+  if (auto* window = windows_.find(label); window && window->web_view()) {
+    const std::string webview = window->web_view()->label();
+    // Its load ends with it: a reply or event still queued for it finds no
+    // current load, and its listeners and unfetched data go now.
+    start_load(webview);
+    loads_.close(webview);
+  }
   windows_.remove(label);
   // The last window gone: an exit request that this application never
   // prevents.

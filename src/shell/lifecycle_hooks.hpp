@@ -2,6 +2,7 @@
 // Where later parts of the shell plug into the lifecycle: the event bridge
 // (close-request listeners, destroyed events, drags), the resource tables and
 // the bridge's web-view wiring. Every hook has a working default.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct LifecycleHooks {
   std::function<void(const std::string& webview_label, const platform::FileDrag&)> file_drag;
   std::function<void(const std::string& webview_label, const std::string& url, bool finished)>
       page_load;
+  // The web view's main frame moved to load `load` (a commit, the end of its
+  // content process, the view's end): drop what earlier loads left behind.
+  std::function<void(const std::string& webview_label, std::uint64_t load)> drop_earlier_loads;
   // A window and its web view exist and are in the set of open windows.
   std::function<void(const std::string& window_label, const std::string& webview_label)>
       window_created;

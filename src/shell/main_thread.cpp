@@ -15,22 +15,29 @@ class LoopThread final : public bridge::MainThread {
 
 class WebViewScripts final : public bridge::ScriptEvaluator {
  public:
-  WebViewScripts(platform::Platform& platform, const WindowManager& windows)
-      : platform_(platform), windows_(windows) {}
+  WebViewScripts(platform::Platform& platform, const WindowManager& windows,
+                 const bridge::PageLoads& loads)
+      : platform_(platform), windows_(windows), loads_(loads) {}
 
-  void evaluate(const std::string& webview_label, std::string script) override {
-    if (!platform_.is_main_thread()) {
-      platform_.post([this, webview_label, script = std::move(script)]() mutable {
-        evaluate(webview_label, std::move(script));
-      });
-      return;
-    }
-    if (auto* view = windows_.find_web_view(webview_label)) view->evaluate_script(script);
+  Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
+    if (!loads_.is_current(page)) return fail(std::string(bridge::kPageReplaced));
+    // Always queued, even on the main thread: evaluating at once would let
+    // this script overtake earlier ones that workers have queued for the same
+    // page (a later event before an earlier one, a channel's end before its
+    // data).
+    platform_.post([this, page, script = std::move(script)] {
+      // Checked again at its turn: the main frame may have committed another
+      // document since, and this script must not run in it.
+      if (!loads_.is_current(page)) return;
+      if (auto* view = windows_.find_web_view(page.webview_label)) view->evaluate_script(script);
+    });
+    return {};
   }
 
  private:
   platform::Platform& platform_;
   const WindowManager& windows_;
+  const bridge::PageLoads& loads_;
 };
 
 }  // namespace
@@ -40,8 +47,9 @@ std::unique_ptr<bridge::MainThread> make_main_thread(platform::Platform& platfor
 }
 
 std::unique_ptr<bridge::ScriptEvaluator> make_script_evaluator(platform::Platform& platform,
-                                                               const WindowManager& windows) {
-  return std::make_unique<WebViewScripts>(platform, windows);
+                                                               const WindowManager& windows,
+                                                               const bridge::PageLoads& loads) {
+  return std::make_unique<WebViewScripts>(platform, windows, loads);
 }
 
 }  // namespace vorlix::shell

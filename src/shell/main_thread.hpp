@@ -11,8 +11,10 @@ namespace vorlix::shell {
 
 std::unique_ptr<bridge::MainThread> make_main_thread(platform::Platform& platform);
 
-// Evaluations requested off the main thread are posted there, in order.
+// Every evaluation is posted to the main thread, in order, and runs only in
+// the load it was meant for.
 std::unique_ptr<bridge::ScriptEvaluator> make_script_evaluator(platform::Platform& platform,
-                                                               const WindowManager& windows);
+                                                               const WindowManager& windows,
+                                                               const bridge::PageLoads& loads);
 
 }  // namespace vorlix::shell

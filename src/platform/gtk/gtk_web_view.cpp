@@ -216,6 +216,12 @@ void GtkWebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcess
 
 void GtkWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self_ptr) {
   auto* self = static_cast<GtkWebView*>(self_ptr);
+  if (event == WEBKIT_LOAD_COMMITTED && self->options_.on_main_frame_commit) {
+    // At commit the view's URI is the document now running (before it, a
+    // redirect may already have changed it while the old document ran).
+    const char* committed = webkit_web_view_get_uri(view);
+    self->options_.on_main_frame_commit(committed ? committed : "");
+  }
   if (!self->options_.on_page_load) return;
   if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);

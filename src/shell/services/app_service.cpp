@@ -60,7 +60,40 @@ std::vector<std::uint32_t> AppService::listeners(const std::string& event) const
   std::lock_guard lock(mutex_);
   auto it = listeners_.find(event);
   if (it == listeners_.end()) return {};
-  return {it->second.begin(), it->second.end()};
+  std::vector<std::uint32_t> channels;
+  for (const auto& [channel, page] : it->second) channels.push_back(channel);
+  return channels;
+}
+
+void AppService::drop_loads_before(std::string_view webview_label, bridge::LoadId load) {
+  std::lock_guard lock(mutex_);
+  floor_.raise(webview_label, load);
+  for (auto it = listeners_.begin(); it != listeners_.end();) {
+    std::erase_if(it->second, [&](const auto& entry) {
+      return entry.second.webview_label == webview_label && entry.second.load < load;
+    });
+    it = it->second.empty() ? listeners_.erase(it) : std::next(it);
+  }
+}
+
+Result<nlohmann::json> AppService::register_listener(const bridge::CommandRequest& request,
+                                                     const std::string& event,
+                                                     std::uint32_t channel) {
+  const bridge::PageRef page{request.webview_label, request.load};
+  std::lock_guard lock(mutex_);
+  if (!floor_.admits(page)) return fail(std::string(bridge::kPageReplaced));
+  std::size_t held = 0;
+  for (const auto& [name, channels] : listeners_)
+    for (const auto& [id, owner] : channels)
+      if (owner.webview_label == page.webview_label) ++held;
+  auto& channels = listeners_[event];
+  if (!channels.contains(channel) && held >= kMaxAppListenersPerWebview) {
+    if (channels.empty()) listeners_.erase(event);
+    return fail("too many application event listeners: a web view may hold at most " +
+                std::to_string(kMaxAppListenersPerWebview));
+  }
+  channels.insert_or_assign(channel, page);
+  return nullptr;
 }
 
 bool AppService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
@@ -87,9 +120,7 @@ bool AppService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& r
     } else if (!handler) {
       result = std::unexpected(handler.error());
     } else {
-      std::lock_guard lock(mutex_);
-      listeners_[*event].insert(*handler);
-      result = nullptr;
+      result = register_listener(request, *event, *handler);
     }
   } else if (command == "remove_listener") {
     auto event = args.string("event");
@@ -119,7 +150,8 @@ bool AppService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& r
       if (!image) {
         result = std::unexpected(image.error());
       } else {
-        result = tables_->add_to_app(std::move(*image));
+        auto rid = tables_->add_to_app(std::move(*image));
+        result = rid ? Result<nlohmann::json>(*rid) : std::unexpected(rid.error());
       }
     }
   } else if (command == "app_hide") {

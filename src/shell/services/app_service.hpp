@@ -22,6 +22,11 @@ namespace vorlix::shell {
 // The version of the shell itself, reported by `vorlix_version`.
 inline constexpr std::string_view kShellVersion = "1.0.0";
 
+// How many application-event listeners one web view may register. There are
+// a handful of application events; the limit stops a page that registers in
+// a loop.
+inline constexpr std::size_t kMaxAppListenersPerWebview = 1000;
+
 struct AppInfo {
   std::string name;        // the package information's display name
   std::string version;     // the package information's version, as text
@@ -51,12 +56,21 @@ class AppService final : public bridge::Service {
   // this platform; kept so the page's registrations behave as documented).
   std::vector<std::uint32_t> listeners(const std::string& event) const;
 
+  // The web view is at load `load` (or gone): the listeners its earlier
+  // loads registered are dropped. Main thread.
+  void drop_loads_before(std::string_view webview_label, bridge::LoadId load);
+
  private:
+  Result<nlohmann::json> register_listener(const bridge::CommandRequest& request,
+                                           const std::string& event, std::uint32_t channel);
+
   AppInfo info_;
   std::shared_ptr<ResourceTables> tables_;
   AppHooks hooks_;
-  mutable std::mutex mutex_;  // guards listeners_
-  std::map<std::string, std::set<std::uint32_t>, std::less<>> listeners_;
+  mutable std::mutex mutex_;  // guards listeners_ and floor_
+  // event -> channel -> the page that registered it
+  std::map<std::string, std::map<std::uint32_t, bridge::PageRef>, std::less<>> listeners_;
+  bridge::LoadFloor floor_;
 };
 
 }  // namespace vorlix::shell

@@ -40,7 +40,9 @@ Result<nlohmann::json> new_image(const bridge::CommandRequest& request, Resource
   if (!height) return std::unexpected(height.error());
   auto image = ImageResource::create(std::move(*rgba), *width, *height);
   if (!image) return std::unexpected(image.error());
-  return tables.add_to_webview(request.webview_label, std::move(*image));
+  auto rid = tables.add_to_webview(request.webview_label, std::move(*image));
+  if (!rid) return std::unexpected(rid.error());
+  return *rid;
 }
 
 Result<std::shared_ptr<ImageResource>> find_image(const bridge::CommandRequest& request,

@@ -434,7 +434,9 @@ Result<nlohmann::json> MenuService::create(Call& call) {
     node->children = std::move(*items);
   }
 
-  node->rid = call.tables.add_to_webview(call.request.webview_label, node);
+  auto rid = call.tables.add_to_webview(call.request.webview_label, node);
+  if (!rid) return std::unexpected(rid.error());
+  node->rid = *rid;
   return Json{{"rid", node->rid}, {"id", node->id}};
 }
 
@@ -445,6 +447,19 @@ Result<nlohmann::json> MenuService::create_default(Call& call) {
   root->node_kind = MenuNodeKind::menu;
   root->id = menu::next_menu_id();
   const std::string& webview = call.request.webview_label;
+  // All or nothing: a table that fills up half-way takes back what was added.
+  std::vector<ResourceId> added;
+  std::optional<Error> refused;
+  auto add = [&](const std::shared_ptr<MenuNode>& node) {
+    if (refused) return;
+    auto rid = call.tables.add_to_webview(webview, node);
+    if (!rid) {
+      refused = rid.error();
+      return;
+    }
+    node->rid = *rid;
+    added.push_back(*rid);
+  };
   for (const menu::Submenu& sub : model.submenus) {
     auto submenu = std::make_shared<MenuNode>();
     submenu->node_kind = MenuNodeKind::submenu;
@@ -460,13 +475,17 @@ Result<nlohmann::json> MenuService::create_default(Call& call) {
       if (item.key) node->accelerator = menu::linux_key(*item.key);
       node->predefined = item.kind;
       node->action = item.action;
-      node->rid = call.tables.add_to_webview(webview, node);
+      add(node);
       submenu->children.push_back(std::move(node));
     }
-    submenu->rid = call.tables.add_to_webview(webview, submenu);
+    add(submenu);
     root->children.push_back(std::move(submenu));
   }
-  root->rid = call.tables.add_to_webview(webview, root);
+  add(root);
+  if (refused) {
+    for (ResourceId rid : added) (void)call.tables.close(rid, call.owner);
+    return std::unexpected(*refused);
+  }
   return Json{{"rid", root->rid}, {"id", root->id}};
 }
 

@@ -14,9 +14,13 @@ std::string ResourceTables::wrong_kind(ResourceId id, std::string_view kind,
          " (kind: " + std::string(kind) + ")";
 }
 
-ResourceId ResourceTables::add(Table& table, std::shared_ptr<Resource> resource) {
-  // Called with mutex_ held. Skipping 0 and ids still in use keeps ids unique
-  // even after the counter wraps.
+Result<ResourceId> ResourceTables::add(Table& table, std::shared_ptr<Resource> resource) {
+  // Called with mutex_ held.
+  if (table.size() >= kMaxResourcesPerTable)
+    return fail("too many resources: a table may hold at most " +
+                std::to_string(kMaxResourcesPerTable) + "; close some first");
+  // Skipping 0 and ids still in use keeps ids unique even after the counter
+  // wraps.
   auto in_use = [&](ResourceId id) {
     if (id == 0 || app_.contains(id)) return true;
     for (const auto& [label, t] : windows_) {
@@ -33,21 +37,21 @@ ResourceId ResourceTables::add(Table& table, std::shared_ptr<Resource> resource)
   return id;
 }
 
-ResourceId ResourceTables::add_to_app(std::shared_ptr<Resource> resource) {
+Result<ResourceId> ResourceTables::add_to_app(std::shared_ptr<Resource> resource) {
   std::lock_guard lock(mutex_);
   return add(app_, std::move(resource));
 }
 
-ResourceId ResourceTables::add_to_window(std::string_view label,
-                                         std::shared_ptr<Resource> resource) {
+Result<ResourceId> ResourceTables::add_to_window(std::string_view label,
+                                                 std::shared_ptr<Resource> resource) {
   std::lock_guard lock(mutex_);
   auto it = windows_.find(label);
   if (it == windows_.end()) it = windows_.emplace(std::string(label), Table{}).first;
   return add(it->second, std::move(resource));
 }
 
-ResourceId ResourceTables::add_to_webview(std::string_view label,
-                                          std::shared_ptr<Resource> resource) {
+Result<ResourceId> ResourceTables::add_to_webview(std::string_view label,
+                                                  std::shared_ptr<Resource> resource) {
   std::lock_guard lock(mutex_);
   auto it = webviews_.find(label);
   if (it == webviews_.end()) it = webviews_.emplace(std::string(label), Table{}).first;

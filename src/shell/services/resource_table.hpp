@@ -16,6 +16,11 @@ namespace vorlix::shell {
 
 using ResourceId = std::uint32_t;
 
+// How many resources one table (the application's, a window's, a web view's)
+// may hold. A panel holds tens (a menu bar's nodes, a few images); the limit
+// stops a page that creates them in a loop.
+inline constexpr std::size_t kMaxResourcesPerTable = 10000;
+
 class Resource {
  public:
   virtual ~Resource() = default;
@@ -38,10 +43,11 @@ class ResourceTables {
   ResourceTables& operator=(const ResourceTables&) = delete;
 
   // Ids are unique across all tables for the life of the process, so a stale
-  // id never reaches a newer resource.
-  ResourceId add_to_app(std::shared_ptr<Resource> resource);
-  ResourceId add_to_window(std::string_view label, std::shared_ptr<Resource> resource);
-  ResourceId add_to_webview(std::string_view label, std::shared_ptr<Resource> resource);
+  // id never reaches a newer resource. Refused when the table holds
+  // kMaxResourcesPerTable resources.
+  Result<ResourceId> add_to_app(std::shared_ptr<Resource> resource);
+  Result<ResourceId> add_to_window(std::string_view label, std::shared_ptr<Resource> resource);
+  Result<ResourceId> add_to_webview(std::string_view label, std::shared_ptr<Resource> resource);
 
   // Looks in the caller's web-view table, then its window's, then the
   // application's. Error: "resource id N not found".
@@ -76,7 +82,7 @@ class ResourceTables {
 
  private:
   using Table = std::map<ResourceId, std::shared_ptr<Resource>>;
-  ResourceId add(Table& table, std::shared_ptr<Resource> resource);
+  Result<ResourceId> add(Table& table, std::shared_ptr<Resource> resource);
   static std::string wrong_kind(ResourceId id, std::string_view kind, std::string_view wanted);
 
   mutable std::mutex mutex_;

@@ -19,16 +19,21 @@ struct Evaluation {
   bool operator==(const Evaluation&) const = default;
 };
 
+// Records what would be queued. With `loads` set it refuses, as the shell
+// does, a page whose load is not the current one.
 class RecordingScripts final : public ScriptEvaluator {
  public:
-  void evaluate(const std::string& webview_label, std::string script) override {
+  Result<void> evaluate(const PageRef& page, std::string script) override {
+    if (loads && !loads->is_current(page)) return fail(std::string(kPageReplaced));
     std::lock_guard lock(mutex);
-    evaluations.push_back({webview_label, std::move(script)});
+    evaluations.push_back({page.webview_label, std::move(script)});
+    return {};
   }
   std::vector<Evaluation> take() {
     std::lock_guard lock(mutex);
     return std::exchange(evaluations, {});
   }
+  const PageLoads* loads = nullptr;
   std::mutex mutex;
   std::vector<Evaluation> evaluations;
 };

@@ -19,7 +19,7 @@ namespace {
 class ChannelTest : public ::testing::Test {
  protected:
   Channel open(std::uint32_t id = 9, std::string webview = "main") {
-    return Channel(id, std::move(webview), scripts, queue);
+    return Channel(id, PageRef{std::move(webview), 0}, scripts, queue);
   }
 
   // Calls the fetch command with `header` (nothing: no header) as the page's
@@ -217,16 +217,17 @@ TEST_F(ChannelTest, ConcurrentSendsKeepEachChannelsIndicesUniqueAndInOrder) {
 
 TEST(ChannelDataQueueTest, IdentifiersWrapAfterTheLargestValue) {
   ChannelDataQueue queue(4294967294u);
-  EXPECT_EQ(queue.store(Reply::ok_json("1")), 4294967294u);
-  EXPECT_EQ(queue.store(Reply::ok_json("2")), 4294967295u);
-  EXPECT_EQ(queue.store(Reply::ok_json("3")), 0u);
-  EXPECT_EQ(queue.take(4294967295u)->body, "2");
-  EXPECT_EQ(queue.take(0)->body, "3");
+  const PageRef page{"main", 0};
+  EXPECT_EQ(queue.store(page, Reply::ok_json("1")), 4294967294u);
+  EXPECT_EQ(queue.store(page, Reply::ok_json("2")), 4294967295u);
+  EXPECT_EQ(queue.store(page, Reply::ok_json("3")), 0u);
+  EXPECT_EQ(queue.take(4294967295u, page)->body, "2");
+  EXPECT_EQ(queue.take(0, page)->body, "3");
   EXPECT_EQ(queue.size(), 1u);
   ChannelDataQueue taken(5);
-  EXPECT_EQ(taken.store(Reply::ok_json("x")), 5u);
-  EXPECT_EQ(taken.take(5)->body, "x");
-  EXPECT_FALSE(taken.take(5));
+  EXPECT_EQ(taken.store(page, Reply::ok_json("x")), 5u);
+  EXPECT_EQ(taken.take(5, page)->body, "x");
+  EXPECT_FALSE(taken.take(5, page));
 }
 
 }  // namespace

@@ -40,11 +40,16 @@ class QueuedRuntime final : public Runtime {
   std::vector<std::function<void()>> tasks;
 };
 
+// Records what would be queued. With `loads` set it refuses, as the shell
+// does, a page whose load is not the current one.
 class RecordingScripts final : public ScriptEvaluator {
  public:
-  void evaluate(const std::string& webview_label, std::string script) override {
-    evaluations.push_back({webview_label, std::move(script)});
+  Result<void> evaluate(const PageRef& page, std::string script) override {
+    if (loads && !loads->is_current(page)) return fail(std::string(kPageReplaced));
+    evaluations.push_back({page.webview_label, std::move(script)});
+    return {};
   }
+  const PageLoads* loads = nullptr;
   std::vector<Evaluation> evaluations;
 };
 
@@ -65,6 +70,7 @@ class EventServiceTest : public ::testing::Test {
     request.command = std::string(command);
     request.webview_label = std::string(webview);
     request.window_label = std::string(webview);
+    request.load = load;
     request.payload = std::move(*document);
     std::optional<Reply> reply;
     ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);
@@ -97,6 +103,7 @@ class EventServiceTest : public ::testing::Test {
 
   std::vector<Evaluation> take_evaluations() { return std::exchange(scripts.evaluations, {}); }
 
+  LoadId load = 0;  // the page load that calls come from
   SameThread main_thread;
   QueuedRuntime runtime;
   RecordingScripts scripts;

@@ -62,11 +62,11 @@ TEST(EventTargetSelection, Table) {
 
 TEST(EventRegistry, SelectsPerWebviewInIdentifierOrder) {
   EventRegistry registry;
-  registry.add("main", "e", 10, T::window("main"));
-  registry.add("main", "e", 4, T::any());
-  registry.add("main", "e", 12, T::webview("main"));
-  registry.add("side", "e", 11, T::window("side"));
-  registry.add("side", "other", 13, T::any());
+  registry.add({"main", 0}, "e", 10, T::window("main"));
+  registry.add({"main", 0}, "e", 4, T::any());
+  registry.add({"main", 0}, "e", 12, T::webview("main"));
+  registry.add({"side", 0}, "e", 11, T::window("side"));
+  registry.add({"side", 0}, "other", 13, T::any());
 
   using D = std::vector<EventDelivery>;
   EXPECT_EQ(registry.select("e", std::nullopt), (D{{"main", {4, 10, 12}}, {"side", {11}}}));
@@ -85,12 +85,12 @@ TEST(EventRegistry, SelectsPerWebviewInIdentifierOrder) {
 TEST(EventRegistry, HasListenerFollowsTheSelectionRule) {
   EventRegistry registry;
   EXPECT_FALSE(registry.has_listener("vorlix://close-requested", T::window("main")));
-  registry.add("main", "vorlix://close-requested", 1, T::window("main"));
+  registry.add({"main", 0}, "vorlix://close-requested", 1, T::window("main"));
   EXPECT_TRUE(registry.has_listener("vorlix://close-requested", T::window("main")));
   EXPECT_FALSE(registry.has_listener("vorlix://close-requested", T::window("other")));
   EXPECT_FALSE(registry.has_listener("vorlix://close-requested", T::webview("main")));
   EXPECT_FALSE(registry.has_listener("vorlix://resize", T::window("main")));
-  registry.add("main", "vorlix://resize", 2, T::any());
+  registry.add({"main", 0}, "vorlix://resize", 2, T::any());
   EXPECT_TRUE(registry.has_listener("vorlix://resize", T::window("other")));
   registry.remove("vorlix://close-requested", 1);
   EXPECT_FALSE(registry.has_listener("vorlix://close-requested", T::window("main")));

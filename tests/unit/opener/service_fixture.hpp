@@ -66,7 +66,7 @@ class SameThread : public bridge::MainThread {
 
 class NoScripts : public bridge::ScriptEvaluator {
  public:
-  void evaluate(const std::string&, std::string) override {}
+  Result<void> evaluate(const bridge::PageRef&, std::string) override { return {}; }
 };
 
 inline std::map<std::string, ResolvedScope> application_global_scopes() {

@@ -45,8 +45,9 @@ class RecordingPresenter final : public MenuPresenter {
 
 class Scripts final : public bridge::ScriptEvaluator {
  public:
-  void evaluate(const std::string& webview, std::string script) override {
-    evaluations.push_back(webview + " | " + script);
+  Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
+    evaluations.push_back(page.webview_label + " | " + script);
+    return {};
   }
   std::vector<std::string> take() { return std::exchange(evaluations, {}); }
   std::vector<std::string> evaluations;

@@ -84,7 +84,7 @@ TEST_F(MenuServiceTest, StateRoundTripsAndKindChecks) {
 TEST_F(MenuServiceTest, IconsAreImageResources) {
   auto image = ImageResource::create(std::string(4, '\xff'), 1, 1);
   ASSERT_TRUE(image);
-  const ResourceId picture = tables->add_to_webview("main", *image);
+  const ResourceId picture = tables->add_to_webview("main", *image).value();
   const ResourceId item = make({{"kind", "item"}, {"icon", picture}});
   const ResourceId menu = make({{"kind", "menu"}, {"handler", "__CHANNEL__:1"}, {"items", {item}}});
   ASSERT_EQ(call("set_as_window_menu", {{"rid", menu}}), nullptr);

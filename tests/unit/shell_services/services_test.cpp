@@ -105,9 +105,11 @@ struct MenuLike final : Resource {
 TEST(ResourceTables, LookupOrderIdsAndKinds) {
   ResourceTables tables;
   int destroyed = 0;
-  const ResourceId app = tables.add_to_app(std::make_shared<MenuLike>(&destroyed));
-  const ResourceId win = tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed));
-  const ResourceId view = tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed));
+  const ResourceId app = tables.add_to_app(std::make_shared<MenuLike>(&destroyed)).value();
+  const ResourceId win =
+      tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed)).value();
+  const ResourceId view =
+      tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed)).value();
   EXPECT_NE(app, 0u);
   EXPECT_NE(app, win);
   EXPECT_NE(win, view);
@@ -128,16 +130,16 @@ TEST(ResourceTables, LookupOrderIdsAndKinds) {
   EXPECT_EQ(tables.close(view, main).error().message,
             "resource id " + std::to_string(view) + " not found");
   // A closed id is never handed out again.
-  EXPECT_NE(tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed)), view);
+  EXPECT_NE(tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed)).value(), view);
 }
 
 TEST(ResourceTables, ClearingAWindowOrEverythingDestroysTheResources) {
   ResourceTables tables;
   int destroyed = 0;
-  tables.add_to_app(std::make_shared<MenuLike>(&destroyed));
-  tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed));
-  tables.add_to_window("second", std::make_shared<MenuLike>(&destroyed));
-  tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed));
+  tables.add_to_app(std::make_shared<MenuLike>(&destroyed)).value();
+  tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed)).value();
+  tables.add_to_window("second", std::make_shared<MenuLike>(&destroyed)).value();
+  tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed)).value();
   tables.clear_window("second");
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(tables.size(), 3u);
@@ -160,9 +162,11 @@ TEST(ResourceTables, ClearingTheApplicationTableKeepsWindowsAndWebViews) {
   ResourceTables tables;
   int destroyed = 0;
   std::size_t seen = 99;
-  tables.add_to_app(std::make_shared<CountingOnDestroy>(tables, &seen));
-  const ResourceId win = tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed));
-  const ResourceId view = tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed));
+  tables.add_to_app(std::make_shared<CountingOnDestroy>(tables, &seen)).value();
+  const ResourceId win =
+      tables.add_to_window("main", std::make_shared<MenuLike>(&destroyed)).value();
+  const ResourceId view =
+      tables.add_to_webview("main", std::make_shared<MenuLike>(&destroyed)).value();
   tables.clear_app();
   EXPECT_EQ(seen, 2u);  // ran after the application's table was emptied
   EXPECT_EQ(destroyed, 0);

@@ -1,0 +1,139 @@
+// The shell's script evaluator: one queue for every thread, and each script
+// runs only in the page load it was meant for.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/main_thread.hpp"
+#include "shell/window_manager.hpp"
+
+namespace vorlix::shell {
+namespace {
+
+class RecordingWebView final : public platform::WebView {
+ public:
+  explicit RecordingWebView(std::vector<std::string>& ran) : ran_(ran) {}
+  const std::string& label() const override { return label_; }
+  void load_url(std::string_view) override {}
+  void reload() override {}
+  void evaluate_script(std::string_view script) override { ran_.emplace_back(script); }
+  std::string url() const override { return {}; }
+
+ private:
+  std::string label_ = "main";
+  std::vector<std::string>& ran_;
+};
+
+class BareWindow final : public platform::Window {
+ public:
+  explicit BareWindow(std::vector<std::string>& ran) : view_(ran) {}
+  const std::string& label() const override { return label_; }
+  Result<platform::WebView*> add_web_view(platform::WebViewOptions) override { return &view_; }
+  platform::WebView* web_view() override { return &view_; }
+  void show() override {}
+  void focus() override {}
+  void request_close() override {}
+  void destroy() override {}
+  platform::PhysicalSize inner_size() const override { return {}; }
+  platform::PhysicalSize outer_size() const override { return {}; }
+  platform::PhysicalPosition inner_position() const override { return {}; }
+  platform::PhysicalPosition outer_position() const override { return {}; }
+  double scale_factor() const override { return 1; }
+  bool is_focused() const override { return false; }
+  bool is_maximized() const override { return false; }
+  bool is_fullscreen() const override { return false; }
+  void iconify() override {}
+  void toggle_maximize() override {}
+  void set_fullscreen(bool) override {}
+
+ private:
+  std::string label_ = "main";
+  RecordingWebView view_;
+};
+
+// A loop that runs posted tasks when the test says, and that is "the main
+// thread" or "a worker" as the test sets it.
+class SteppedPlatform final : public platform::Platform {
+ public:
+  int run(std::function<void()>) override { return 0; }
+  void quit(int) override {}
+  void post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+  bool is_main_thread() const override { return on_main; }
+  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
+  Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
+                                                          platform::WindowCallbacks) override {
+    return fail("not here");
+  }
+  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
+    return {};
+  }
+  void run_posted() {
+    on_main = true;
+    while (!posted.empty()) {
+      auto task = std::move(posted.front());
+      posted.pop_front();
+      task();
+    }
+  }
+  bool on_main = true;
+  std::deque<std::function<void()>> posted;
+};
+
+class ScriptOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windows.add(std::make_unique<BareWindow>(ran));
+    loads.open("main");
+    page = {"main", loads.commit("main")};
+  }
+  std::vector<std::string> ran;
+  SteppedPlatform platform;
+  WindowManager windows;
+  bridge::PageLoads loads;
+  bridge::PageRef page;
+  std::unique_ptr<bridge::ScriptEvaluator> scripts =
+      make_script_evaluator(platform, windows, loads);
+};
+
+TEST_F(ScriptOrderTest, AMainThreadRequestDoesNotOvertakeAWorkersEarlierOne) {
+  // An event emitted from a worker, then one from the main thread; then a
+  // channel's data from a worker and its end message from the main thread.
+  const std::vector<std::pair<bool, std::string>> requests = {{false, "event 1 (worker)"},
+                                                              {true, "event 2 (main)"},
+                                                              {false, "channel data (worker)"},
+                                                              {true, "channel end (main)"}};
+  for (const auto& [main, script] : requests) {
+    platform.on_main = main;
+    ASSERT_TRUE(scripts->evaluate(page, script));
+  }
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the queue's turn";
+  platform.run_posted();
+  EXPECT_EQ(ran, (std::vector<std::string>{"event 1 (worker)", "event 2 (main)",
+                                           "channel data (worker)", "channel end (main)"}));
+}
+
+TEST_F(ScriptOrderTest, AScriptQueuedBeforeACommitDoesNotRunInTheNewDocument) {
+  platform.on_main = false;
+  ASSERT_TRUE(scripts->evaluate(page, "reply for the old document"));
+  const bridge::PageRef next{"main", loads.commit("main")};
+  ASSERT_TRUE(scripts->evaluate(next, "for the new document"));
+  platform.run_posted();
+  EXPECT_EQ(ran, std::vector<std::string>{"for the new document"});
+}
+
+TEST_F(ScriptOrderTest, AnUnknownViewOrAnOldLoadIsRefusedAtOnce) {
+  for (const bridge::PageRef& gone :
+       {bridge::PageRef{"ghost", page.load}, bridge::PageRef{"main", page.load + 100}}) {
+    auto refused = scripts->evaluate(gone, "x");
+    ASSERT_FALSE(refused) << gone.webview_label;
+    EXPECT_EQ(refused.error().message, bridge::kPageReplaced);
+  }
+  EXPECT_TRUE(platform.posted.empty());
+}
+
+}  // namespace
+}  // namespace vorlix::shell
