@@ -28,7 +28,8 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
   };
 
   view.message_handler = [&bridge, &windows, label](platform::ScriptMessage message) {
-    bridge.handle_script_message(message.text, message.page_url, label,
+    const bridge::MessageSender sender{message.frame_url, message.main_frame};
+    bridge.handle_script_message(message.text, sender, label,
                                  [&windows, label](std::string script) {
                                    // The view may be gone by the time a reply comes.
                                    if (auto* v = windows.find_web_view(label))
