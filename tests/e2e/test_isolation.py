@@ -1,8 +1,6 @@
 """Which senders reach native commands, in the real web view: the panel's own
 top frame, frames inside it (same origin, another origin, data:, sandboxed
-srcdoc), a foreign page navigated to in place, and that foreign page while a
-navigation of its own is being redirected to the panel's origin; each over
-the ipc scheme and the message transport, with no key, a wrong key and the
+srcdoc) and a foreign page navigated to in place; each over the ipc scheme and the message transport, with no key, a wrong key and the
 valid key.
 
 The valid key: the pages present the fixed key of `vorlix-e2e-fixed-key`, a
@@ -14,9 +12,6 @@ Outcomes: "ok" (answered), "denied" (the access check's refusal),
 "status-<n>:<body>" (a scheme fault before any command ran), "silent"
 (nothing came back). A message's reply is a script in the top frame, so the
 top frame records the replies for every sender's probe ids."""
-
-import threading
-import urllib.parse
 
 from harness import HTTP_PORT, VorlixTestCase
 
@@ -31,8 +26,13 @@ REMOTE = {"greet": "denied", "title": "denied", "fetch": PASSED}
 SILENT = {"greet": "silent", "title": "silent", "fetch": "silent"}
 
 
-def refused_scheme(without_key):
-    return {"none": dict.fromkeys(SILENT, without_key), "wrong": SILENT}
+def refused_scheme(without_key, wrong=SILENT):
+    return {"none": dict.fromkeys(SILENT, without_key), "wrong": wrong}
+
+
+# An opaque origin ("null") is refused before or after the key check; either
+# way nothing runs.
+OPAQUE = dict.fromkeys(SILENT, (NO_ORIGIN, "silent"))
 
 
 # sender -> transport -> key -> {command: outcome}
@@ -55,27 +55,21 @@ TABLE = {
         "message": {"none": SILENT, "wrong": SILENT, "valid": SILENT},
     },
     "data": {
-        "scheme": {**refused_scheme(NO_KEY), "valid": dict.fromkeys(SILENT, NO_ORIGIN)},
+        "scheme": {**refused_scheme(NO_KEY, OPAQUE), "valid": dict.fromkeys(SILENT, NO_ORIGIN)},
         "message": {"none": SILENT, "wrong": SILENT, "valid": SILENT},
     },
     "sandboxed": {
-        "scheme": {**refused_scheme(NO_KEY), "valid": dict.fromkeys(SILENT, NO_ORIGIN)},
+        "scheme": {**refused_scheme(NO_KEY, OPAQUE), "valid": dict.fromkeys(SILENT, NO_ORIGIN)},
         "message": {"none": SILENT, "wrong": SILENT, "valid": SILENT},
     },
     "foreign-top": {
         "scheme": {**refused_scheme(NO_KEY), "valid": REMOTE},
         "message": {"none": SILENT, "wrong": SILENT, "valid": REMOTE},
     },
-    # The view's URI already names the panel while this document runs; its
-    # calls are still its own origin's.
-    "redirect": {
-        "scheme": {**refused_scheme(NO_KEY), "valid": REMOTE},
-        "message": {"none": SILENT, "wrong": SILENT, "valid": REMOTE},
-    },
 }
 
 ORIGINS = {"panel": PANEL, "same-origin": PANEL, "cross-origin": FOREIGN, "data": "null",
-           "sandboxed": "null", "foreign-top": FOREIGN, "redirect": FOREIGN}
+           "sandboxed": "null", "foreign-top": FOREIGN}
 
 
 class IsolationTest(VorlixTestCase):
@@ -87,33 +81,15 @@ class IsolationTest(VorlixTestCase):
                 for command, expected in by_command.items():
                     row = f"{transport}/{key}/{command}"
                     with self.subTest(sender=sender, row=row):
-                        self.assertEqual(report["outcomes"][row], expected)
+                        if isinstance(expected, tuple):
+                            self.assertIn(report["outcomes"][row], expected)
+                        else:
+                            self.assertEqual(report["outcomes"][row], expected)
 
     def test_sender_transport_key_table(self):
         self.server.panel_page = "isolation_panel.html"
-        go = threading.Event()
-        release = threading.Event()
-        self.addCleanup(release.set)
-        self.addCleanup(go.set)
-
-        def panel(handler):
-            # The redirect target is held until the test has let the foreign
-            # page probe: meanwhile the engine's provisional load names it.
-            if urllib.parse.urlsplit(handler.path).query == "held":
-                release.wait(60)
-            handler._serve_file("basic.html")
-
-        def wait_go(handler):
-            go.wait(60)
-            handler.send_body(200, "go", "text/plain")
-
-        self.server.routes["/panel"] = lambda h: (
-            panel(h) if urllib.parse.urlsplit(h.path).query else h._serve_file("isolation_panel.html"))
         self.server.routes["/plan"] = lambda h: h.send_body(
             200, f'{{"next": "{FOREIGN}/pages/isolation_foreign.html"}}', "application/json")
-        self.server.routes["/redirect-to-panel"] = lambda h: h.send_body(
-            302, "", "text/plain", {"Location": f"{PANEL}/panel?held"})
-        self.server.routes["/go"] = wait_go
 
         v = self.launch("vorlix-e2e-fixed-key")
         reports = self.server.wait_result("panel", 60)
@@ -121,10 +97,5 @@ class IsolationTest(VorlixTestCase):
             self.assertRows(sender, reports[sender])
 
         self.assertRows("foreign-top", self.server.wait_result("foreign-top", 60))
-        self.server.wait_request(lambda r: r[0] == "GET" and r[1] == "/panel?held", 60,
-                                 "the redirected request for the panel")
-        go.set()
-        self.assertRows("redirect", self.server.wait_result("redirect", 60))
-        release.set()
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)

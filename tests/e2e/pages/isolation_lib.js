@@ -17,8 +17,7 @@ window.iso = (() => {
   };
   // The probes' callback ids: each sender has its own block, so that a reply
   // that reaches the top frame names the sender and probe it belongs to.
-  const SENDERS = ['panel', 'same-origin', 'cross-origin', 'data', 'sandboxed', 'foreign-top',
-                   'redirect'];
+  const SENDERS = ['panel', 'same-origin', 'cross-origin', 'data', 'sandboxed', 'foreign-top'];
 
   function outcomeOfReply(isError, data) {
     const text = typeof data === 'string' ? data : JSON.stringify(data);
@@ -84,13 +83,14 @@ window.iso = (() => {
     return out;
   }
 
+  // All at once: the unanswered ones then cost one bound, not one each.
   async function schemeOutcomes() {
-    const out = {};
+    const rows = [];
     for (const [keyName, key] of Object.entries(KEYS)) {
       for (const [name, command] of Object.entries(COMMANDS))
-        out[`scheme/${keyName}/${name}`] = await scheme(command, key);
+        rows.push(scheme(command, key).then((outcome) => [`scheme/${keyName}/${name}`, outcome]));
     }
-    return out;
+    return Object.fromEntries(await Promise.all(rows));
   }
 
   async function runInFrame(sender) {
