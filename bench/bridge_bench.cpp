@@ -96,7 +96,7 @@ void MessageGreet(benchmark::State& state) {
   const std::string text = R"({"cmd":"greet","callback":1,"error":2,"payload":)" + body +
                            R"(,"__VORLIX_KEY__":")" + std::string(kKey) + "\"}";
   for (auto _ : state) {
-    f.bridge.handle_script_message(text, "http://127.0.0.1:18431/panel", "main",
+    f.bridge.handle_script_message(text, {"http://127.0.0.1:18431/panel", true}, "main",
                                    [](std::string s) { benchmark::DoNotOptimize(s.data()); });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -44,3 +44,34 @@ function(vorlix_embed_scripts module files out_var)
     COMMENT "Embedding ${module} page scripts")
   set(${out_var} ${cpp} PARENT_SCOPE)
 endfunction()
+
+# The web-process extension (src/platform/gtk/web_extension/): a module the
+# engine's content process loads, which tags each posted message with the
+# frame that posted it. The content process is an uninstrumented binary, so
+# the module is built without the sanitizers (an instrumented module cannot
+# load there) and links only the engine's web-extension library. It goes to
+# <build>/web-extensions, where an executable in the build folder finds it,
+# and is installed to <libdir>/vorlix/web-extensions.
+function(vorlix_web_extension)
+  pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
+  add_library(vorlix_web_extension MODULE
+              ${PROJECT_SOURCE_DIR}/src/platform/gtk/web_extension/frame_messages.c)
+  set_target_properties(vorlix_web_extension PROPERTIES
+    OUTPUT_NAME vorlix-frame-messages
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web-extensions
+    C_VISIBILITY_PRESET hidden
+    COMPILE_OPTIONS "-Wall;-Wextra;-Werror"
+    LINK_OPTIONS "-Wl,--no-undefined")
+  target_include_directories(vorlix_web_extension PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vorlix_web_extension PRIVATE PkgConfig::WEBEXT)
+  install(TARGETS vorlix_web_extension
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vorlix/web-extensions)
+
+  # Where the executable looks for it at run time, relative to itself.
+  file(RELATIVE_PATH installed_dir ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_FULL_LIBDIR}/vorlix/web-extensions)
+  target_compile_definitions(vorlix_platform_gtk PRIVATE
+    VORLIX_WEB_EXTENSION_INSTALLED_DIR="${installed_dir}"
+    VORLIX_WEB_EXTENSION_FILE="$<TARGET_FILE_NAME:vorlix_web_extension>")
+  add_dependencies(vorlix_platform_gtk vorlix_web_extension)
+endfunction()

@@ -105,9 +105,16 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
   submit_checked(std::move(parsed), std::move(channel));
 }
 
-void Bridge::handle_script_message(std::string_view text, std::string_view page_url,
+void Bridge::handle_script_message(std::string_view text, const MessageSender& sender,
                                    std::string_view webview_label, EvalScript eval_script) {
-  auto source = Url::parse(page_url);
+  // Replies and diagnostics of this transport are scripts evaluated in the
+  // top frame, the only one the platform can reach: a message from any other
+  // frame would be answered into a document that did not send it (and could
+  // settle that document's callbacks), so it gets nothing at all. This holds
+  // for the channel-fetch command too; a frame can fetch over the scheme,
+  // where the reply is the response to its own request.
+  if (!sender.main_frame) return;
+  auto source = Url::parse(sender.document_url);
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;

@@ -53,6 +53,13 @@ struct BridgeSetup {
   std::size_t max_request_bytes = kMaxRequestBytes;
 };
 
+// The frame that posted a message, as the platform's trusted code saw it.
+struct MessageSender {
+  // The URL of the document running in that frame (not one being loaded).
+  std::string_view document_url;
+  bool main_frame = false;
+};
+
 class Bridge {
  public:
   explicit Bridge(BridgeSetup setup);
@@ -72,8 +79,9 @@ class Bridge {
 
   // `eval_script` evaluates a script in the posting web view's main frame; it
   // runs on the main thread and must tolerate a web view that has gone.
+  // Messages from any other frame are dropped unanswered.
   using EvalScript = std::function<void(std::string)>;
-  void handle_script_message(std::string_view text, std::string_view page_url,
+  void handle_script_message(std::string_view text, const MessageSender& sender,
                              std::string_view webview_label, EvalScript eval_script);
 
  private:

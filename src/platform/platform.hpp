@@ -94,11 +94,14 @@ class SchemeResponder {
 using SchemeHandler =
     std::function<void(SchemeRequest request, std::shared_ptr<SchemeResponder> responder)>;
 
-// A message page script posted to the script-message handler. The page URL is
-// the top-level document's: the engine does not say which frame sent it.
+// A message page script posted through the message transport, with the facts
+// of the frame that posted it as the backend's own code saw them (page script
+// cannot choose them): whether it is the top frame, and the URL of the
+// document running in it, never one it is still loading.
 struct ScriptMessage {
   std::string text;
-  std::string page_url;
+  bool main_frame = false;
+  std::string frame_url;
 };
 using ScriptMessageHandler = std::function<void(ScriptMessage message)>;
 
@@ -127,8 +130,7 @@ struct WebViewOptions {
   // The application's URL scheme ("ipc"), served by `scheme_handler`.
   std::string scheme = "ipc";
   SchemeHandler scheme_handler;
-  // Name of the script-message handler (window.webkit.messageHandlers.<name>).
-  std::string message_handler_name = "ipc";
+  // Messages posted by page script in any frame of this view.
   ScriptMessageHandler message_handler;
 
   // The engine's content process ended (crash or kill). The view keeps the

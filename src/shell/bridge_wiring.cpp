@@ -29,12 +29,13 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
   };
 
   view.message_handler = [&bridge, &scripts, &loads, label](platform::ScriptMessage message) {
+    const bridge::MessageSender sender{message.frame_url, message.main_frame};
     // The reply script belongs to the document that posted: queued behind the
     // page's other scripts, and never run in a document committed after it.
     const bridge::PageRef page{label, loads.current(label).value_or(0)};
-    bridge.handle_script_message(
-        message.text, message.page_url, label,
-        [&scripts, page](std::string script) { (void)scripts.evaluate(page, std::move(script)); });
+    bridge.handle_script_message(message.text, sender, label, [&scripts, page](std::string script) {
+      (void)scripts.evaluate(page, std::move(script));
+    });
   };
 }
 

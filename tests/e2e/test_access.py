@@ -92,8 +92,10 @@ class AccessTest(VorlixTestCase):
         # No bridge scripts in the frame, and the panel's bridge is out of its reach.
         self.assertEqual(frame["bridge"], "undefined")
         self.assertEqual(frame["parentBridge"], "SecurityError")
-        # The engine gives every frame the message handler.
+        # Every frame has a posting function; the engine's own handler, which
+        # cannot say which frame posted, is not there.
         self.assertEqual(frame["handler"], "object")
+        self.assertEqual(frame["engineHandler"], "undefined")
         # Its scheme requests: without a key refused, with a guessed one
         # dropped unanswered.
         self.assertEqual(frame["fetchNoKey"]["status"], 500)
@@ -103,13 +105,15 @@ class AccessTest(VorlixTestCase):
         panel = self.server.wait_result("panel", 30)
         self.assertEqual(panel["own"]["ok"], True)
         seen = panel["consoleSeen"]
-        # The frame's message without a key field is refused as a bad message
-        # (in the panel's console, where the bridge reports); no reply script
-        # ran for any of the frame's callbacks.
-        self.assertEqual(len([s for s in seen if s.startswith("error: JSON error:")]), 1, seen)
+        # The frame's messages are not the top frame's, so none is even read:
+        # no bad-message report in the panel's console (where the bridge
+        # reports), no reply script for any of the frame's callbacks, and no
+        # bad-key line for the keys they carried; only the scheme request's
+        # guessed key reached the key check.
+        self.assertFalse([s for s in seen if s.startswith("error: JSON error:")], seen)
         for callback in ("1111", "2222", "3333", "4444", "5555", "6666", "7777", "8888"):
             self.assertFalse([s for s in seen if callback in s], seen)
         lines = [m.group(1) for m in map(BAD_KEY_LINE.match, v.stderr().splitlines()) if m]
-        self.assertEqual(sorted(lines), ["", "frameGuessedKey00000", "frameGuessedKey11111"])
+        self.assertEqual(lines, ["frameGuessedKey11111"])
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)

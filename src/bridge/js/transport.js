@@ -16,7 +16,9 @@
 (function (invokeKey, channelFetchKey) {
   const bridge = window.__VORLIX_BRIDGE__;
   const fetchRef = window.fetch.bind(window);
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+  // Given to every frame by the application's web-process extension, which
+  // tags each message with the frame that posted it.
+  const handler = window.__VORLIX_IPC__;
   const postRef = handler ? handler.postMessage.bind(handler) : null;
   const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
   const stringify = JSON.stringify;
@@ -133,6 +135,10 @@
         '}';
     } catch (e) {
       failCall(message, e);
+      return;
+    }
+    if (!postRef) {
+      failCall(message, 'the message transport is not available in this application build');
       return;
     }
     postRef(text);

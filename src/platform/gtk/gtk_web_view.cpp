@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/gtk/frame_message.h"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -70,16 +71,6 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
-  if (self->options_.message_handler) {
-    // Connected before registering, so that no early message is missed.
-    const std::string signal = "script-message-received::" + self->options_.message_handler_name;
-    g_signal_connect(self->content_.get(), signal.c_str(), G_CALLBACK(on_script_message),
-                     self.get());
-    if (!webkit_user_content_manager_register_script_message_handler(
-            self->content_.get(), self->options_.message_handler_name.c_str()))
-      return fail("unable to register the script message handler \"" +
-                  self->options_.message_handler_name + "\"");
-  }
   if (self->options_.scheme_handler)
     ensure_scheme_registered(context, self->options_.scheme.c_str());
 
@@ -127,6 +118,11 @@ void GtkWebView::connect_signals() {
                    this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  // Messages come from the web-process extension, tagged with their frame.
+  // The engine's own script-message handler is not registered: it is exposed
+  // to every frame and does not say which one posted.
+  if (options_.message_handler)
+    g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(on_user_message), this);
 }
 
 void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
@@ -179,17 +175,24 @@ std::string GtkWebView::url() const {
   return uri ? uri : "";
 }
 
-void GtkWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                   gpointer self_ptr) {
+gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* user_message,
+                                     gpointer self_ptr) {
   auto* self = static_cast<GtkWebView*>(self_ptr);
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  // Strings pass as they are; any other value as its JSON text.
-  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
-                                           : jsc_value_to_json(value, 0));
+  const char* name = webkit_user_message_get_name(user_message);
+  if (!name || std::string_view(name) != VORLIX_FRAME_MESSAGE_NAME) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(user_message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(VORLIX_FRAME_MESSAGE_TYPE)))
+    return TRUE;
+  gboolean main_frame = FALSE;
+  const char* frame_url = nullptr;
+  const char* text = nullptr;
+  g_variant_get(parameters, "(b&s&s)", &main_frame, &frame_url, &text);
   ScriptMessage message;
-  if (text) message.text = text.get();
-  message.page_url = self->url();
+  message.text = text;
+  message.main_frame = main_frame;
+  message.frame_url = frame_url;
   self->options_.message_handler(std::move(message));
+  return TRUE;
 }
 
 GtkWidget* GtkWebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
@@ -216,11 +219,14 @@ void GtkWebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcess
 
 void GtkWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self_ptr) {
   auto* self = static_cast<GtkWebView*>(self_ptr);
-  if (event == WEBKIT_LOAD_COMMITTED && self->options_.on_main_frame_commit) {
-    // At commit the view's URI is the document now running (before it, a
-    // redirect may already have changed it while the old document ran).
+  // The document that runs from now on. webkit_web_view_get_uri already
+  // follows a load before it commits (a redirect target while the old page
+  // still runs), so it cannot say whose page is showing.
+  if (event == WEBKIT_LOAD_COMMITTED) {
     const char* committed = webkit_web_view_get_uri(view);
-    self->options_.on_main_frame_commit(committed ? committed : "");
+    self->committed_url_ = committed ? committed : "";
+    if (self->options_.on_main_frame_commit)
+      self->options_.on_main_frame_commit(self->committed_url_);
   }
   if (!self->options_.on_page_load) return;
   if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;

@@ -27,6 +27,10 @@ class GtkWebView final : public WebView {
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
 
   void handle_scheme_request(WebKitURISchemeRequest* request);
+  // The URL of the document that runs in the top frame: the one the last
+  // committed load brought, never a load still in progress. Empty before the
+  // first commit.
+  const std::string& committed_url() const { return committed_url_; }
 
   const std::string& label() const override { return options_.label; }
   void load_url(std::string_view url) override;
@@ -43,8 +47,7 @@ class GtkWebView final : public WebView {
   explicit GtkWebView(WebViewOptions options) : options_(std::move(options)) {}
   void connect_signals();
 
-  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                gpointer self);
+  static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer);
@@ -57,6 +60,7 @@ class GtkWebView final : public WebView {
   GObjectPtr<WebKitWebView> view_;
   std::unique_ptr<FileDropTarget> drop_target_;
   std::string uri_at_termination_;
+  std::string committed_url_;
   bool terminated_ = false;
 };
 

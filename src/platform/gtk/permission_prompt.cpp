@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/gtk/gtk_web_view.hpp"
+
 namespace vorlix::platform::gtk {
 namespace {
 
@@ -15,9 +17,16 @@ std::string what_is_asked(WebKitUserMediaPermissionRequest* request) {
   return "your microphone";
 }
 
+// The origin of the document that asked. The engine's request names no
+// origin; frames of another origin may ask only when the top document
+// delegates the permission, so the asker is the top document, the one last
+// committed. The view's current URI is not: during a load it already names
+// the page being loaded (a redirect target, say) while the old one still runs
+// and can ask.
 std::string origin_of(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
-  if (!uri) return "This page";
+  const GtkWebView* owner = GtkWebView::from_widget(view);
+  if (!owner || owner->committed_url().empty()) return "This page";
+  const char* uri = owner->committed_url().c_str();
   GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
   if (!parsed) return uri;
   std::string text = g_uri_get_scheme(parsed);

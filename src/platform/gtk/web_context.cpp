@@ -1,10 +1,12 @@
 #include "platform/gtk/web_context.hpp"
 
+#include <cstdio>
 #include <set>
 #include <string>
 
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/quirks.hpp"
+#include "platform/gtk/web_extension_dir.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -22,7 +24,19 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
-void setup_web_context(WebKitWebContext* context) { quirks::persist_cookies(context); }
+void setup_web_context(WebKitWebContext* context) {
+  quirks::persist_cookies(context);
+  // Before any view exists: the engine reads the folder when it starts a
+  // content process. Without the module no frame gets the posting function,
+  // so the message transport refuses every call; it never falls back to the
+  // engine's own handler, which cannot say which frame posted.
+  if (auto dir = find_web_extension_dir())
+    webkit_web_context_set_web_extensions_directory(context, dir->c_str());
+  else
+    std::fputs("vorlix: the web extension " VORLIX_WEB_EXTENSION_FILE
+               " was not found next to the executable; the script-message transport is off\n",
+               stderr);
+}
 
 void ensure_scheme_registered(WebKitWebContext* context, const char* scheme) {
   // Main-thread only, like every context call; never shrinks.

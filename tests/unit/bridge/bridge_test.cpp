@@ -13,6 +13,7 @@ namespace {
 using testing_support::FakeMainThread;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
+const MessageSender kTopFrame{"http://127.0.0.1:1/panel", true};
 
 class BridgeTest : public testing::Test {
  protected:
@@ -100,7 +101,7 @@ TEST_F(BridgeTest, WrongKeyOnTheMessageTransportRunsNoScript) {
   bridge.handle_script_message(
       "{\"cmd\":\"greet\",\"callback\":1,\"error\":2,\"payload\":{\"name\":\"x\"},"
       "\"__VORLIX_KEY__\":\"evil\\u001b[31m\\n\"}",
-      "http://127.0.0.1:1/panel", "main", [&](std::string s) { scripts.push_back(s); });
+      kTopFrame, "main", [&](std::string s) { scripts.push_back(s); });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(scripts.empty());
   EXPECT_EQ(err,
@@ -146,11 +147,12 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
       "{\"cmd\":\"greet\",\"callback\":1,\"error\":2,\"payload\":{\"name\":\"x\"},"
       "\"options\":{\"customProtocolIpcBlocked\":true},\"__VORLIX_KEY__\":\"" +
       std::string(kKey) + "\"}";
-  bridge.handle_script_message(msg, "https://panel.example/panel", "main", eval);
-  bridge.handle_script_message("{oops", "https://panel.example/panel", "main", eval);
-  bridge.handle_script_message(msg, "not a url", "main", eval);  // dropped
+  const MessageSender panel{"https://panel.example/panel", true};
+  bridge.handle_script_message(msg, panel, "main", eval);
+  bridge.handle_script_message("{oops", panel, "main", eval);
+  bridge.handle_script_message(msg, {"not a url", true}, "main", eval);  // dropped
   webview_alive = false;
-  bridge.handle_script_message(msg, "https://panel.example/panel", "main", eval);  // dropped
+  bridge.handle_script_message(msg, panel, "main", eval);  // dropped
   ASSERT_EQ(scripts.size(), 2u);
   EXPECT_EQ(scripts[0],
             "window.__VORLIX_BRIDGE__.runCallback(1, " + json::quote(greeting("x")) + ")");
@@ -158,6 +160,33 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[1];
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
+}
+
+TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
+  Bridge bridge = make();
+  std::vector<std::string> scripts;
+  auto eval = [&](std::string s) { scripts.push_back(std::move(s)); };
+  const std::string key = std::string(kKey);
+  const std::string greet = R"({"cmd":"greet","callback":1,"error":2,"payload":{"name":"x"},)"
+                            R"("__VORLIX_KEY__":")" +
+                            key + "\"}";
+  const std::string fetch =
+      R"({"cmd":"plugin:__vorlix_channel__|fetch","callback":3,"error":4,"payload":null,)"
+      R"("options":{"headers":{"Vorlix-Channel-Data":"7"}},"__VORLIX_KEY__":")" +
+      key + "\"}";
+  // A frame of the panel's own origin, another origin, an opaque one; a
+  // valid command, the channel fetch, and text that is no message at all.
+  for (std::string_view url : {"https://panel.example/panel", "https://other.example/x",
+                               "data:text/html,x", "about:srcdoc"})
+    for (const std::string& text : {greet, fetch, std::string("{oops")})
+      bridge.handle_script_message(text, {url, false}, "main", eval);
+  EXPECT_TRUE(scripts.empty());
+  EXPECT_TRUE(seen_access.empty());
+  EXPECT_EQ(main.run_posted(), 0u);
+  // The same greeting from the top frame is answered.
+  bridge.handle_script_message(greet, {"https://panel.example/panel", true}, "main", eval);
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_TRUE(scripts[0].starts_with("window.__VORLIX_BRIDGE__.runCallback(1, "));
 }
 
 class ScriptedService : public Service {

@@ -1,0 +1,13 @@
+#pragma once
+// Where the web-process extension that tags messages with their frame lives.
+#include <optional>
+#include <string>
+
+namespace vorlix::platform::gtk {
+
+// The folder holding the extension module, found relative to the running
+// executable: the installed layout first, then the build folder. Nothing when
+// neither holds the module.
+std::optional<std::string> find_web_extension_dir();
+
+}  // namespace vorlix::platform::gtk
