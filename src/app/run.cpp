@@ -22,6 +22,7 @@ RunOptions default_run_options() {
 }
 
 void run_with(RunOptions options) {
+  app::make_uncaught_exceptions_fatal();
   // The builder draws the invocation key.
   auto builder = shell::make_builder();
   if (!builder) app::fatal_stop(builder.error().message);
@@ -45,7 +46,15 @@ void run_with(RunOptions options) {
   auto shell = shell::App::build(std::move(*builder), std::move(**record), options.make_platform);
   if (!shell) app::fatal_stop(std::string(app::kRunFailedMessage) + ": " + shell.error().message);
 
-  const int code = (*shell)->run();
+  // An exception escaping a callback either ends in the terminate handler or,
+  // where the toolkit's frames let it unwind, comes out of the loop here; both
+  // end the same way.
+  int code = 0;
+  try {
+    code = (*shell)->run();
+  } catch (...) {
+    app::fatal_stop(app::uncaught_message(std::current_exception()));
+  }
   // The process ends here, the application still in place: a worker may be
   // blocked on an external program, and nothing needs tearing down before
   // the process goes.

@@ -296,10 +296,25 @@ std::string too_deep_position(std::string_view text) {
   return " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The shortest text that reads back to `d`. std::to_chars writes exponents
+// as printf does ("1e+300", "1.5e-07"); the sign of a positive exponent and
+// its leading zeros carry nothing, so they are dropped ("1e300", "1.5e-7").
 std::string double_text(double d) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, r.ptr);
+  std::string text(buf, r.ptr);
+  const auto e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  std::string exponent;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) {
+    if (text[digits] == '-') exponent += '-';
+    ++digits;
+  }
+  while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+  exponent.append(text, digits);
+  text.resize(e + 1);
+  return text + exponent;
 }
 
 }  // namespace

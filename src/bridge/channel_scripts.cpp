@@ -50,9 +50,12 @@ std::string channel_fetch_script(std::uint32_t channel, std::uint32_t index,
   out += kChannelDataHeader;
   out += "': '";
   out += std::to_string(data_id);
+  // The rejection handler is the second argument of then, not a catch after
+  // it: an error thrown by the page's own callback is the page's and must
+  // surface as its unhandled rejection, not be logged as a failed fetch.
   out += "' } }).then(function (response) { ";
   out += message_script(channel, index, "response");
-  out += "; }).catch(function (error) { console.error(error); })";
+  out += "; }, function (error) { console.error(error); })";
   return out;
 }
 

@@ -22,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, Kind>, 6> kKinds = {{
 }};
 
 std::string unknown_kind(std::string_view text) {
-  std::string detail = "unknown variant " + json::quote(text) + ", expected one of ";
+  std::string detail = "unknown variant `" + std::string(text) + "`, expected one of ";
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     if (i) detail += ", ";
     detail += '`';

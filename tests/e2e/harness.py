@@ -141,6 +141,42 @@ class Xvfb:
         self.process = None
 
 
+class WindowManager:
+    """openbox on the test's display, for the tests that need what only a
+    window manager gives: X input focus that GTK hears about as focus-in."""
+
+    def __init__(self, display):
+        self.display = display
+        self.process = None
+
+    def start(self, timeout=10.0):
+        self.process = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def managing():
+            # A running window manager names itself on the root window.
+            out = run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.display, check=False)
+            return "window id" in out
+
+        try:
+            wait_until(managing, timeout, what="openbox to manage the display")
+        except AssertionError:
+            self.stop()
+            raise
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        self.process = None
+
+
 # ------------------------------------------------------------- panel server
 
 class PanelServer:
@@ -575,28 +611,40 @@ class VorlixTestCase(unittest.TestCase):
     """Base class: one Xvfb and one panel server per test class, a fresh
     temporary directory (and HOME) per test, every launch stopped at the end.
 
-    Class attributes to override: SCREEN = (width, height), HTTPS = False.
+    Class attributes to override: SCREEN = (width, height), HTTPS = False,
+    WINDOW_MANAGER = False (True runs openbox on the display; without one, X
+    honours the program's own position and size hints).
     """
 
     SCREEN = (1920, 1080)
     HTTPS = False
+    WINDOW_MANAGER = False
 
     @classmethod
     def setUpClass(cls):
         for tool in ("Xvfb", "xdotool", "xprop", "xwininfo"):
             if not shutil.which(tool):
                 raise unittest.SkipTest(f"{tool} not installed")
+        if cls.WINDOW_MANAGER and not shutil.which("openbox"):
+            raise unittest.SkipTest("openbox not installed")
         cls.xvfb = Xvfb(*cls.SCREEN).start()
         cls.display = cls.xvfb.display
+        cls.window_manager = None
         try:
+            if cls.WINDOW_MANAGER:
+                cls.window_manager = WindowManager(cls.display).start()
             cls.server = PanelServer(HTTP_PORT).start()
         except Exception:
+            if cls.window_manager:
+                cls.window_manager.stop()
             cls.xvfb.stop()
             raise
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
+        if cls.window_manager:
+            cls.window_manager.stop()
         cls.xvfb.stop()
 
     def setUp(self):

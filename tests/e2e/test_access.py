@@ -41,12 +41,10 @@ class AccessTest(VorlixTestCase):
 
     def assertChannelFetchPassed(self, probe):
         """The channel-fetch calls passed the check: the channel service's own
-        answers (or, in a build that registers no channel service yet, the
-        dispatcher's), never the denial."""
-        not_registered = "plugin __vorlix_channel__ not found"
+        answers, never the denial."""
         for name, expected in (("fetchNoId", "missing channel id header"), ("fetchUnknown", "data not found")):
             self.assertFalse(probe[name]["ok"])
-            self.assertIn(probe[name]["error"], (expected, not_registered), name)
+            self.assertEqual(probe[name]["error"], expected, name)
 
     def test_local_panel_and_other_origins(self):
         self.server.panel_page = "access_probe.html"
@@ -59,12 +57,8 @@ class AccessTest(VorlixTestCase):
         local = self.server.wait_result("probe", 30)
         self.assertEqual(local["href"], f"http://127.0.0.1:{HTTP_PORT}/panel")
         self.assertEqual(local["greet"], {"ok": True, "value": GREETING})
-        # The window query passes the check; without a window service in the
-        # build it meets the dispatcher's not-found reply instead of a value.
-        if not local["title"]["ok"]:
-            self.assertEqual(local["title"]["error"], "plugin window not found")
-        else:
-            self.assertEqual(local["title"]["value"], "Vorlix")
+        # The window query passes the check and answers.
+        self.assertEqual(local["title"], {"ok": True, "value": "Vorlix"})
         self.assertChannelFetchPassed(local)
         # Not granted even locally, refused with the key as sent.
         self.assertEqual(local["setTitle"], denied("plugin:window|set_title"))

@@ -65,8 +65,6 @@ class BridgeProtocolTest(VorlixTestCase):
             "invalid args `name` for command `greet`: invalid type: integer `42`, expected a borrowed string"))
         self.assertEqual(out["unknown"], rejected("Command no_such_command not found"))
         with self.subTest("a raw success reply arrives as an array buffer"):
-            if out["rgba"] == rejected("plugin image not found"):
-                self.skipTest("no image service registered in this build")
             self.assertEqual(out["rgba"], {"ok": True, "value": {"arrayBuffer": out["pixels"]}})
         # Both callbacks of every call are gone after its reply.
         self.assertEqual(out["callbacksLeft"], 0)
@@ -229,8 +227,6 @@ class BridgeProtocolTest(VorlixTestCase):
         out = self.server.wait_result("large", 40)
         self.assertTrue(out["longGreetIntact"])
         self.assertEqual(out["longGreetParses"], 0)
-        if out["image"] == "plugin image not found":
-            self.skipTest("no image service registered in this build: no large raw reply to test")
         self.assertEqual(out["image"], "ok")
         # 16384 raw bytes arrive as an array of numbers, written as one
         # JSON.parse of a string literal, every byte intact.

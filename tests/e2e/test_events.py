@@ -2,11 +2,16 @@
 and the shell's window events (resize, move, focus, close requests)."""
 
 import json
-import re
+import os
+import subprocess
 import time
 import unittest
 
-from harness import VorlixTestCase, run_tool
+from harness import VorlixTestCase, run_tool, wait_until
+
+# The GTK bindings (python3-gi) belong to the system interpreter.
+GI_PYTHON = "/usr/bin/python3"
+OTHER_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
 
 NAME_ERROR = ("invalid args `event` for command `{}`: Event name must include only alphanumeric "
               "characters, `-`, `/`, `:` and `_`.")
@@ -124,18 +129,6 @@ class WindowEventsTest(VorlixTestCase):
         run_tool(["xdotool", "windowmove", str(w.wid), "40", "30"], self.display)
         self.wait_event("vorlix://move", lambda p: p == {"x": 40, "y": 30})
 
-    @unittest.skip("under Xvfb without a window manager, XSetInputFocus on the window brings GTK no "
-                   "focus-in, so focus and blur cannot be driven here")
-    def test_focus_and_blur(self):
-        v, w = self.start("events_window.html")
-        info = run_tool(["xwininfo", "-root"], self.display)
-        root = re.search(r"Window id: (0x[0-9a-f]+)", info).group(1)
-        # No window manager runs: input focus moves only where X is told.
-        run_tool(["xdotool", "windowfocus", "--sync", str(w.wid)], self.display)
-        self.wait_event("vorlix://focus")
-        run_tool(["xdotool", "windowfocus", root], self.display)
-        self.wait_event("vorlix://blur")
-
     def test_with_a_close_listener_the_close_button_keeps_the_window_open(self):
         v, w = self.start("events_window_close.html")
         w.request_close()
@@ -172,6 +165,50 @@ class WindowEventsTest(VorlixTestCase):
         w.key("ctrl+q")
         self.assertEqual(v.wait_exit(15), 0)
         self.no_event("vorlix://close-requested", 0.3)
+
+
+class WindowManagerTest(VorlixTestCase):
+    """Focus and iconifying need a window manager: without one GTK never hears
+    of focus-in, and nobody turns an iconify request into a hidden window."""
+
+    WINDOW_MANAGER = True
+    start = WindowEventsTest.start
+    wait_event = WindowEventsTest.wait_event
+
+    def other_window(self):
+        """Another program's window, which the window manager focuses."""
+        env = dict(os.environ, DISPLAY=self.display)
+        other = subprocess.Popen([GI_PYTHON, OTHER_PROGRAM, "text", "x"], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (other.kill(), other.wait()))
+        self.assertEqual(other.stdout.readline().strip(), "ready")
+        return other
+
+    def test_focus_and_blur(self):
+        v, w = self.start("events_window.html")
+        # The window manager focused the window when it was mapped, before
+        # the page listened. Another program's window comes up and takes the
+        # focus.
+        self.other_window()
+        self.wait_event("vorlix://blur", lambda p: p is None)
+        run_tool(["xdotool", "windowactivate", "--sync", str(w.wid)], self.display)
+        self.wait_event("vorlix://focus", lambda p: p is None)
+        self.assertCleanStderr(v)
+
+    def test_minimize_and_hide_from_their_keys(self):
+        v, w = self.start("events_window.html")
+
+        def iconic():
+            return "Iconic" in run_tool(["xprop", "-id", str(w.wid), "WM_STATE"], self.display)
+
+        for key in ("ctrl+m", "ctrl+h"):
+            with self.subTest(key=key):
+                run_tool(["xdotool", "windowactivate", "--sync", str(w.wid)], self.display)
+                wait_until(lambda: not iconic(), 15, what="the window shown")
+                run_tool(["xdotool", "key", key], self.display)
+                wait_until(iconic, 15, what=f"the window iconified by {key}")
+                self.assertTrue(v.alive())
+        self.assertCleanStderr(v)
 
 
 if __name__ == "__main__":

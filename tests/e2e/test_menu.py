@@ -53,13 +53,9 @@ class MenuShortcutTest(VorlixTestCase):
         v, w = self.launch_page("menu_close_listener.html")
         listening = self.server.wait_result("listening")
         self.assertTrue(listening["ok"], listening)
-        # Only meaningful once the window's close requests reach listening
-        # pages: the close button's request first.
+        # The close button's request reaches the listening page first.
         w.request_close()
-        try:
-            self.server.wait_result("close-requested", 10)
-        except AssertionError:
-            self.skipTest("close-request events do not reach the page in this build")
+        self.server.wait_result("close-requested", 10)
         press(self.display, "ctrl+w")
         self.assertEqual(self.server.wait_result("close-requested")["event"], "vorlix://close-requested")
         time.sleep(0.3)

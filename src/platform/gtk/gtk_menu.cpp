@@ -218,6 +218,7 @@ WindowMenu::WindowMenu(GtkWindow* window, GtkBox* content, MenuEnvironment* envi
     : window_(window), content_(content), environment_(environment) {
   if (environment_) environment_->windows_.insert(this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroy), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   refresh();
 }
 
@@ -231,6 +232,22 @@ WindowMenu::~WindowMenu() {
 
 void WindowMenu::on_window_destroy(GtkWidget*, gpointer self) {
   static_cast<WindowMenu*>(self)->window_gone_ = true;
+}
+
+// GTK's own order is accelerators and mnemonics first, then the focused
+// widget, so a page would never see Ctrl+A, Ctrl+Z or Ctrl+Q. Here the
+// focused widget goes first. The web view claims every key at once and asks
+// the page; when the page does not cancel it (and the engine has no use for
+// it) WebKit re-dispatches the same event to this window, and this time the
+// view declines it, so the accelerators get their turn exactly once. The
+// signal must then end here: GTK's default handler would hand the key to
+// the view again, which would ask the page again, without end.
+gboolean WindowMenu::on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  GtkWindow* window = GTK_WINDOW(widget);
+  if (gtk_window_propagate_key_event(window, event)) return TRUE;
+  if (gtk_window_activate_key(window, event)) return TRUE;
+  gtk_bindings_activate_event(G_OBJECT(widget), event);
+  return TRUE;
 }
 
 void WindowMenu::clear() {

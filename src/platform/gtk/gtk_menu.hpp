@@ -1,10 +1,10 @@
 #pragma once
 // Menus on GTK. Linux has no global menu bar: each window shows its menu bar
 // at the top of its content column, above the web view, and binds the
-// accelerators on an accel group of its own, so that they fire while the
-// focus is inside the web view. The standard actions (quit, close, editing
-// commands, ...) are carried out here; only the shell's own items are
-// reported.
+// accelerators on an accel group of its own. A key goes to the focused web
+// view first; an accelerator fires only for a key the page left alone. The
+// standard actions (quit, close, editing commands, ...) are carried out
+// here; only the shell's own items are reported.
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -59,6 +59,7 @@ class WindowMenu {
 
  private:
   static void on_window_destroy(GtkWidget*, gpointer self);
+  static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer self);
   void clear();
 
   GtkWindow* window_;

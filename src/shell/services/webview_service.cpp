@@ -9,13 +9,15 @@
 namespace vorlix::shell {
 namespace {
 
-// Printing goes through the bridge so that the grant decides; it does not
-// grant it, so the promise is rejected and nothing prints.
+#if defined(__APPLE__)
+// The macOS web view ignores window.print, so printing goes through the
+// bridge there and the grant decides.
 constexpr std::string_view kPrintScript = R"js(
   window.print = function () {
     return window.__VORLIX_BRIDGE__.invoke('plugin:webview|print');
   };
 )js";
+#endif
 
 struct ChangeCommand {
   std::string_view command;
@@ -45,7 +47,15 @@ WebviewService::WebviewService(std::shared_ptr<WindowHost> host,
                                std::shared_ptr<ResourceTables> tables)
     : host_(std::move(host)), tables_(std::move(tables)) {}
 
-std::optional<std::string> WebviewService::page_script() const { return std::string(kPrintScript); }
+std::optional<std::string> WebviewService::page_script() const {
+#if defined(__APPLE__)
+  return std::string(kPrintScript);
+#else
+  // WebKitGTK prints by itself: window.print opens the toolkit's print
+  // dialog, so the page keeps the engine's own function.
+  return std::nullopt;
+#endif
+}
 
 bool WebviewService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
   const std::string& command = request.command;

@@ -1,7 +1,8 @@
 #pragma once
 // The "webview" service: queries about the web views, the commands that
-// change one (which the grant keeps from the page), and the page script that
-// routes window.print through the bridge.
+// change one (which the grant keeps from the page), and, where the web view
+// does not print by itself, the page script that routes window.print through
+// the bridge.
 #include <memory>
 
 #include "bridge/service.hpp"

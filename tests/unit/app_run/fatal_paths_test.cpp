@@ -1,6 +1,7 @@
 // Start-up failure paths, each run in a forked child because they end the
 // process: exactly the fixed message on stderr and status 101.
 #include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/wait.h>
@@ -79,6 +80,42 @@ class HeadlessPlatform final : public platform::Platform {
   std::vector<std::function<void()>> tasks_;
   bool quit_ = false;
   int code_ = 0;
+};
+
+// A platform whose loop is GLib's and runs one posted callback from it, as
+// the toolkit runs every event handler: `task` is what the callback does.
+class GLibLoopPlatform final : public platform::Platform {
+ public:
+  explicit GLibLoopPlatform(std::function<void()> task) : task_(std::move(task)) {}
+  int run(std::function<void()> on_ready) override {
+    on_ready();
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    g_idle_add(
+        [](gpointer self) -> gboolean {
+          static_cast<GLibLoopPlatform*>(self)->task_();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    g_main_loop_run(loop_);
+    return 0;
+  }
+  void quit(int) override {
+    if (loop_) g_main_loop_quit(loop_);
+  }
+  void post(std::function<void()>) override {}
+  bool is_main_thread() const override { return true; }
+  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
+  Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
+                                                          platform::WindowCallbacks) override {
+    return fail("no display in this test");
+  }
+  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
+    return {};
+  }
+
+ private:
+  std::function<void()> task_;
+  GMainLoop* loop_ = nullptr;
 };
 
 ConfigRecord record_with_main_window(bool create) {
@@ -164,6 +201,38 @@ TEST(RunFatalPaths, DataStartUrlFailsSetup) {
   });
   EXPECT_EQ(out.status, 101);
   EXPECT_EQ(out.err.rfind("Failed to setup app: data URLs are not supported", 0), 0u) << out.err;
+}
+
+struct LoopFailureCase {
+  const char* name;
+  std::function<void()> task;
+  const char* message;
+};
+
+TEST(RunFatalPaths, ExceptionsEscapingLoopCallbacksAreFatalWithTheirMessage) {
+  const LoopFailureCase cases[] = {
+      {"a std exception from a loop callback", [] { throw std::runtime_error("handler broke"); },
+       "error while running the Vorlix application: handler broke\n"},
+      {"a thrown value that is no exception", [] { throw 42; },
+       "error while running the Vorlix application\n"},
+      {"an exception ending a worker thread",
+       [] {
+         std::thread worker([] { throw std::logic_error("worker broke"); });
+         worker.join();
+       },
+       "error while running the Vorlix application: worker broke\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto out = in_child([&] {
+      run_with(options([] { return Result<ConfigRecord>(record_with_main_window(false)); },
+                       [&]() -> Result<std::unique_ptr<platform::Platform>> {
+                         return std::make_unique<GLibLoopPlatform>(c.task);
+                       }));
+    });
+    EXPECT_EQ(out.status, 101);
+    EXPECT_EQ(out.err, c.message);
+  }
 }
 
 TEST(RecordThread, RunsOnANamedThreadWithAnEightMebibyteStack) {

@@ -108,7 +108,7 @@ TEST_F(ChannelTest, FetchScriptInvokesTheFetchCommandWithTheHeader) {
             "window.__VORLIX_BRIDGE__.invoke('plugin:__vorlix_channel__|fetch', null, { headers: "
             "{ 'Vorlix-Channel-Data': '17' } }).then(function (response) { "
             "window.__VORLIX_BRIDGE__.runCallback(3, { message: response, index: 5 }); "
-            "}).catch(function (error) { console.error(error); })");
+            "}, function (error) { console.error(error); })");
 }
 
 TEST_F(ChannelTest, DroppingAfterThreeMessagesSendsTheEndWithIndex3) {

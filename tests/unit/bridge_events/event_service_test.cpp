@@ -143,7 +143,7 @@ TEST_F(EventServiceTest, ArgumentErrors) {
        "\"invalid args `event` for command `listen`: invalid type: integer `5`, expected a "
        "borrowed string\""},
       {"listen", R"({"event":"e","target":{"kind":"Nope"},"handler":1})",
-       "\"invalid args `target` for command `listen`: unknown variant \\\"Nope\\\", expected one "
+       "\"invalid args `target` for command `listen`: unknown variant `Nope`, expected one "
        "of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, `WebviewWindow`\""},
       {"listen", R"({"event":"e","target":{"kind":"Any"}})",
        "\"invalid args `handler` for command `listen`: command listen missing required key "

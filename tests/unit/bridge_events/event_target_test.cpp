@@ -115,7 +115,7 @@ TEST(EventTargetParse, Table) {
       {R"({"kind":"Window","label":5})", std::nullopt,
        "invalid type: integer `5`, expected a string"},
       {R"({"kind":"window","label":"main"})", std::nullopt,
-       "unknown variant \"window\", expected one of `Any`, `AnyLabel`, `App`, `Window`, "
+       "unknown variant `window`, expected one of `Any`, `AnyLabel`, `App`, `Window`, "
        "`Webview`, `WebviewWindow`"},
       {R"({"label":"main"})", std::nullopt, "missing field `kind`"},
       {R"({"kind":null})", std::nullopt, "invalid type: null, expected a target kind"},

@@ -212,10 +212,8 @@ TEST_F(WindowServiceTest, WebviewQueriesAndChanges) {
   EXPECT_EQ(error(call(webview, "print", "{}")), "printing is not available on this platform");
   // No web inspector: the dispatcher answers "Command internal_toggle_devtools not found".
   EXPECT_FALSE(call(webview, "internal_toggle_devtools", "{}").handled);
-  const auto script = webview.page_script();
-  ASSERT_TRUE(script.has_value());
-  EXPECT_NE(script->find("window.print = function"), std::string::npos);
-  EXPECT_NE(script->find("'plugin:webview|print'"), std::string::npos);
+  // The engine's own window.print stays: nothing replaces it on this platform.
+  EXPECT_FALSE(webview.page_script().has_value());
 }
 
 }  // namespace
