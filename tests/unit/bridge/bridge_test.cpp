@@ -279,7 +279,7 @@ TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
   Bridge bridge = make();
   std::vector<std::string> scripts;
   auto eval = [&](std::string s) { scripts.push_back(std::move(s)); };
-  const std::string url = "http://127.0.0.1:1/panel";
+  const MessageSender url{"http://127.0.0.1:1/panel", true};
   // Not JSON at all, but with a wrong key: the key check speaks, no parser does.
   testing::internal::CaptureStderr();
   bridge.handle_script_message(R"({"cmd":[[[,"__VORLIX_KEY__":"wrong"})", url, "main", eval);
