@@ -24,6 +24,20 @@ BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected 
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
+# What GTK prints in this setting that is not about the program: the headless
+# compositor offers no seat (no keyboard), and the accessibility bridge
+# complains while the window goes away at quit.
+NOISE = ("gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed",
+         "gdk_window_get_window_type: assertion 'GDK_IS_WINDOW (window)' failed",
+         "invalid cast from 'GtkToplevelAccessible' to 'GtkAccessible'",
+         "gtk_accessible_get_widget: assertion 'GTK_IS_ACCESSIBLE (accessible)' failed")
+
+
+def toolkit_noise_removed(stderr):
+    return "\n".join(line for line in stderr.splitlines()
+                     if line.strip() and not any(n in line for n in NOISE))
+
+
 class Weston:
     """A headless Weston with its socket in a runtime folder of its own."""
 
@@ -97,7 +111,11 @@ class WaylandTest(VorlixTestCase):
             env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": self.weston.socket,
                  "DBUS_SESSION_BUS_ADDRESS": bus.address,
                  # The accessibility bridge is how this test reads the menu bar.
-                 "NO_AT_BRIDGE": "0"},
+                 "NO_AT_BRIDGE": "0",
+                 # The bridge's libraries (atk-bridge, libdbus) keep allocations
+                 # to the end, often reported with stacks too short to
+                 # suppress by library; the X tests check for leaks of ours.
+                 "ASAN_OPTIONS": "detect_leaks=0:" + os.environ.get("ASAN_OPTIONS", "")},
             wrapper=["env", "-u", "DISPLAY"])
 
         out = self.server.wait_result("wayland")
@@ -109,14 +127,20 @@ class WaylandTest(VorlixTestCase):
         self.assertLess(out["height"], 800)
         self.assertGreater(out["height"], 740)
 
+        # The size is the program's; the place is the compositor's, and a
+        # Wayland client is never told where it is: the window service says
+        # (0, 0) (docs/wayland.md).
+        self.assertEqual(out["innerSize"], {"ok": True, "value": {"width": 1280, "height": 800}})
+        self.assertEqual(out["outerPosition"], {"ok": True, "value": {"x": 0, "y": 0}})
         menus = json.loads(self.atspi(bus, "describe", "vorlix"))
         names = [m["name"] for m in menus]
         for name in ("File", "Edit", "View", "Window", "Help"):
             self.assertIn(name, names)
         quit_items = [i for m in menus for i in m["items"] if i["name"] == "Quit Vorlix"]
         self.assertEqual(len(quit_items), 1, menus)
-        self.assertIn("<Control>q", quit_items[0]["keys"])
+        # GTK writes the Control accelerator as <Primary> (Control on Linux).
+        self.assertRegex(quit_items[0]["keys"], r"<(Primary|Control)>q$")
 
         self.atspi(bus, "activate", "vorlix", "Quit Vorlix")
-        self.assertEqual(v.wait_exit(15), 0)
-        self.assertCleanStderr(v)
+        self.assertEqual(v.wait_exit(15), 0, v.stderr())
+        self.assertEqual(toolkit_noise_removed(v.stderr()), "")
