@@ -10,7 +10,8 @@ set(VORLIX_TEST_DEB ${VORLIX_TEST_DEB_DIR}/vorlix_${PROJECT_VERSION}_amd64.deb)
 add_test(NAME package.build
          COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR
                  ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
-                 -B ${VORLIX_TEST_DEB_DIR} -D VORLIX_PACKAGE_PROGRAM=$<TARGET_FILE:vorlix-e2e-http>)
+                 -B ${VORLIX_TEST_DEB_DIR} -D VORLIX_PACKAGE_PROGRAM=$<TARGET_FILE:vorlix-e2e-http>
+                 -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip)
 set_tests_properties(package.build PROPERTIES TIMEOUT 600 FIXTURES_SETUP vorlix_test_deb)
 
 add_test(NAME package.lintian COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-deb.sh ${VORLIX_TEST_DEB})
