@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test deps build-asan build-release format format-check bench clean
+.PHONY: run test package deps build-asan build-release format format-check bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -18,6 +18,15 @@ test: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan --output-junit $(CURDIR)/build/asan/junit.xml; status=$$?; \
 	  python3 scripts/test-summary.py build/asan/junit.xml; exit $$status
+
+# Builds the .deb in build/package (release build, no tests; the panel URL is
+# the VORLIX_PANEL_URL cache setting, see docs/packaging.md) and runs the
+# packager's checks on it.
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@cd build/package && cpack
+	@./packaging/check-deb.sh "$$(ls -t build/package/vorlix_*.deb | head -n1)"
 
 bench: deps
 	@cmake --preset bench >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The demo panel server that `make run` starts: serves demo/panel at /panel
-on 127.0.0.1 and notes when the page has loaded (POST /ready)."""
+on 127.0.0.1 and notes when the page has loaded (POST /ready) and when its
+first frame is on screen (POST /painted)."""
 
 import argparse
 import http.server
@@ -17,6 +18,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=18430)
     parser.add_argument("--ready-file", default=None)
+    parser.add_argument("--painted-file", default=None)
     options = parser.parse_args()
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -43,9 +45,11 @@ def main():
         def do_POST(self):
             length = int(self.headers.get("Content-Length") or 0)
             self.rfile.read(length)
-            if urllib.parse.urlsplit(self.path).path == "/ready" and options.ready_file:
-                with open(options.ready_file, "w") as f:
-                    f.write("ready\n")
+            path = urllib.parse.urlsplit(self.path).path
+            marks = {"/ready": options.ready_file, "/painted": options.painted_file}
+            if marks.get(path):
+                with open(marks[path], "w") as f:
+                    f.write(path[1:] + "\n")
             self.send(204, b"")
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), Handler)

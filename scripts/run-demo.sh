@@ -3,8 +3,9 @@
 # 127.0.0.1:18430 by demo/server.py, the URL compiled into vorlix-demo.
 #
 # With a display: runs until you close the window.
-# Without one: runs under Xvfb with a private session bus, waits for the page,
-# saves a screenshot to <build>/../demo-screenshot.png (build/demo-screenshot.png
+# Without one: runs under Xvfb with a private session bus, waits for the page's
+# first painted frame (at most PAINT_TIMEOUT seconds, default 60), saves a
+# screenshot to <build>/../demo-screenshot.png (build/demo-screenshot.png
 # for the default build folder), closes the window and exits.
 set -euo pipefail
 
@@ -27,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-python3 "$root/demo/server.py" --port "$port" --ready-file "$tmp/ready" &
+python3 "$root/demo/server.py" --port "$port" --ready-file "$tmp/ready" --painted-file "$tmp/painted" &
 pids+=($!)
 for _ in $(seq 100); do
   if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null; then
@@ -64,15 +65,30 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp" \
 app=$!
 pids+=($app)
 
-for _ in $(seq 150); do [ -e "$tmp/ready" ] && break; sleep 0.1; done
-[ -e "$tmp/ready" ] || echo "run-demo: the page did not report in 15 s; taking the screenshot anyway" >&2
-sleep 1.5  # let it paint
-
-shot="$(cd "$build/.." && pwd)/demo-screenshot.png"
-import -window root "$shot"
-echo "run-demo: no display here, so Vorlix ran under Xvfb; screenshot saved to $shot"
+# The page reports once its first frame is drawn; a cold start (empty font
+# cache, first run of the engine) can take long, so the bound is generous.
+paint_timeout="${PAINT_TIMEOUT:-60}"
+deadline=$((SECONDS + paint_timeout))
+while [ ! -e "$tmp/painted" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$app" 2>/dev/null; do
+  sleep 0.1
+done
+if [ ! -e "$tmp/painted" ]; then
+  if ! kill -0 "$app" 2>/dev/null; then
+    echo "run-demo: Vorlix ended before the panel was painted" >&2
+  elif [ -e "$tmp/ready" ]; then
+    echo "run-demo: the panel loaded but reported no painted frame within ${paint_timeout} s;" \
+      "the screenshot may show an unfinished page" >&2
+  else
+    echo "run-demo: the panel did not load within ${paint_timeout} s (is port $port free?);" \
+      "the screenshot will show an empty window" >&2
+  fi
+fi
 
 wid="$(xdotool search --onlyvisible --name '^Vorlix$' | head -n1 || true)"
+shot="$(cd "$build/.." && pwd)/demo-screenshot.png"
+import -window "${wid:-root}" "$shot"
+echo "run-demo: no display here, so Vorlix ran under Xvfb; screenshot saved to $shot"
+
 if [ -n "$wid" ]; then
   python3 "$root/demo/close_window.py" "$wid"
   for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -175,6 +175,13 @@ class WebView {
 
 // ------------------------------------------------------------------ window
 
+// A window's own icon: 8-bit RGBA rows, top to bottom.
+struct WindowIcon {
+  std::string rgba;
+  int width = 0;
+  int height = 0;
+};
+
 struct WindowOptions {
   std::string label = "main";
   std::string title;
@@ -188,6 +195,11 @@ struct WindowOptions {
   bool focus = true;
   bool maximized = false;
   bool fullscreen = false;
+  // The small icon always comes with the window; the larger sizes of a
+  // taskbar or window switcher come from the desktop's icon theme under
+  // `icon_name`, once the package has installed them there.
+  std::optional<WindowIcon> icon;
+  std::string icon_name;
 };
 
 // What the backend tells the shell about one window. Every callback is

@@ -29,6 +29,12 @@ Result<void> App::create_window(const WindowRecord& record) {
   auto description =
       describe_window(record, record_.settings.build.frontend_url(), platform_->primary_monitor());
   if (!description) return std::unexpected(description.error());
+  if (const auto& icon = record_.default_window_icon; icon && !icon->rgba.empty())
+    description->window.icon =
+        platform::WindowIcon{std::string(icon->rgba.begin(), icon->rgba.end()),
+                             static_cast<int>(icon->width), static_cast<int>(icon->height)};
+  // Installed icons are named by the application's identifier.
+  description->window.icon_name = record_.settings.identifier;
 
   const std::string label = record.label;
   platform::WindowCallbacks callbacks;

@@ -45,6 +45,14 @@
     list.append(dt, dd);
   }
 
-  // Tells `make run` (headless) that the page is up, for its screenshot.
+  // Tells `make run` (headless) that the page is up, and then that its first
+  // frame is painted, for the screenshot. The second animation frame runs
+  // only once the first has been drawn; waiting for the fonts first keeps a
+  // cold font cache from showing an empty page.
   fetch('/ready', {method: 'POST'}).catch(() => {});
+  document.fonts.ready.then(() => {
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      fetch('/painted', {method: 'POST'}).catch(() => {});
+    }));
+  });
 })();

@@ -7,6 +7,7 @@
 
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
+#include "platform/gtk/window_icon.hpp"
 #include "platform/gtk/window_state.hpp"
 
 namespace vorlix::platform::gtk {
@@ -45,6 +46,7 @@ class NativeWindow final : public Window {
     if (!window_) return fail("unable to create the window");
     GtkWindow* w = window_.get();
     gtk_window_set_title(w, options_.title.c_str());
+    set_initial_window_icons(w, options_.icon, options_.icon_name);
     gtk_window_set_default_size(w, whole(options_.inner_size.width),
                                 whole(options_.inner_size.height));
     gtk_window_set_resizable(w, options_.resizable);

@@ -1,0 +1,88 @@
+"""Reads and uses a running program's menu bar through the accessibility bus
+(AT-SPI), which works the same under any display server. Run with
+/usr/bin/python3 (needs python3-gi and gir1.2-atspi-2.0) and the program's
+session bus in DBUS_SESSION_BUS_ADDRESS.
+
+    atspi_menu.py describe <app name>           prints the menu bar as JSON
+    atspi_menu.py activate <app name> <item>    activates the item named <item>
+"""
+
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def find_app(name, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == name:
+                return app
+        time.sleep(0.2)
+    sys.exit(f"atspi_menu: no application {name!r} on the accessibility bus")
+
+
+def find(node, predicate, depth=0):
+    if node is None or depth > 30:
+        return None
+    if predicate(node):
+        return node
+    for i in range(node.get_child_count()):
+        hit = find(node.get_child_at_index(i), predicate, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def menu_bar(app, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        bar = find(app, lambda n: n.get_role() == Atspi.Role.MENU_BAR)
+        if bar is not None:
+            return bar
+        time.sleep(0.2)
+    sys.exit("atspi_menu: the application has no menu bar")
+
+
+def items(menu):
+    out = []
+    for i in range(menu.get_child_count()):
+        child = menu.get_child_at_index(i)
+        if child is None or child.get_role() == Atspi.Role.SEPARATOR:
+            continue
+        entry = {"name": child.get_name(), "role": child.get_role_name()}
+        action = child.get_action_iface()
+        if action is not None and action.get_n_actions() > 0:
+            entry["keys"] = action.get_key_binding(0)
+        out.append(entry)
+    return out
+
+
+def main():
+    command, app_name = sys.argv[1], sys.argv[2]
+    bar = menu_bar(find_app(app_name))
+    if command == "describe":
+        menus = []
+        for i in range(bar.get_child_count()):
+            menu = bar.get_child_at_index(i)
+            menus.append({"name": menu.get_name(), "items": items(menu)})
+        print(json.dumps(menus))
+    elif command == "activate":
+        item = find(bar, lambda n: n.get_name() == sys.argv[3] and n.get_role() == Atspi.Role.MENU_ITEM)
+        if item is None:
+            sys.exit(f"atspi_menu: no menu item {sys.argv[3]!r}")
+        item.get_action_iface().do_action(0)
+        print("activated")
+    else:
+        sys.exit(f"atspi_menu: unknown command {command!r}")
+
+
+if __name__ == "__main__":
+    main()
