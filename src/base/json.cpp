@@ -31,7 +31,19 @@ struct TreeNode {
   std::string text;  // string value, or the number as written
   std::vector<TreeNode> elements;
   std::vector<std::pair<std::string, TreeNode>> members;
+
+  // Declared here and defaulted below, where TreeNode is complete: clang
+  // before 16 (the fuzz build's compiler) otherwise instantiates
+  // pair<string, TreeNode> while TreeNode is still incomplete and fails.
+  TreeNode();
+  TreeNode(TreeNode&&) noexcept;
+  TreeNode& operator=(TreeNode&&) noexcept;
+  ~TreeNode();
 };
+TreeNode::TreeNode() = default;
+TreeNode::TreeNode(TreeNode&&) noexcept = default;
+TreeNode& TreeNode::operator=(TreeNode&&) noexcept = default;
+TreeNode::~TreeNode() = default;
 
 struct ValueAccess {
   static Value from(dom::element e) {
