@@ -464,6 +464,9 @@ Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool 
   // buffers for every request, which costs more than the parse itself on
   // multi-megabyte bodies.
   thread_local dom::parser scratch_parser;
+  // An empty view may have no storage at all; simdjson copies from the
+  // pointer even for zero bytes, and memcpy from null is undefined.
+  if (data == nullptr) data = "";
   auto r = scratch_parser.parse_into_document(
       impl->doc, reinterpret_cast<const std::uint8_t*>(data), size, !padded);
   if (!r.error()) {
@@ -498,7 +501,8 @@ Result<Document> Document::parse(std::string&& text) {
 
 bool is_valid(std::string_view text) {
   dom::parser parser;
-  if (!parser.parse(text.data(), text.size(), true).error()) return true;
+  const char* data = text.data() == nullptr ? "" : text.data();  // as in parse_bytes
+  if (!parser.parse(data, text.size(), true).error()) return true;
   return nlohmann::json::accept(text);
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/url.hpp"
 #include "bridge/bridge.hpp"
+#include "bridge/http_headers.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/service_registry.hpp"
 #include "fuzz_input.hpp"
