@@ -1,7 +1,7 @@
 // Channel arguments and the channel-data header: first line a
 // Vorlix-Channel-Data header value, the rest a JSON value read as a channel
 // argument. Oracles: an accepted channel value is exactly "__CHANNEL__:" and
-// the id; the fetch command answers every request once, and hands out the
+// the id in decimal; the fetch command answers every request once, and hands out the
 // stored entry only for a header that names its id.
 #include <charconv>
 #include <cstdint>
@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto id = parse_channel_id(doc->root())) {
       const auto root = doc->root();
       VORLIX_FUZZ_CHECK(root.is_string(), value_text);
-      const std::string expected = std::string(kChannelPrefix) + std::to_string(*id);
-      VORLIX_FUZZ_CHECK(root.get_string() == expected, value_text);
+      // The prefix, then the id in decimal digits (leading zeros name the
+      // same id) and nothing else.
+      std::string_view text = root.get_string();
+      VORLIX_FUZZ_CHECK(text.starts_with(kChannelPrefix), value_text);
+      text.remove_prefix(kChannelPrefix.size());
+      while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+      VORLIX_FUZZ_CHECK(text == std::to_string(*id), value_text);
     }
   }
 

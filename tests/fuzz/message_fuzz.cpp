@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/percent_encoding.hpp"
 #include "bridge/message_transport.hpp"
 #include "fuzz_input.hpp"
 
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   VORLIX_FUZZ_CHECK(script.starts_with(open) && script.ends_with(")"), script);
   const auto literal = nlohmann::json::parse(
       script.substr(open.size(), script.size() - open.size() - 1), nullptr, false);
-  VORLIX_FUZZ_CHECK(literal.is_string() && literal.get<std::string>() == "JSON error: " + message,
+  // The description may quote the page's bytes; the literal holds them as
+  // valid UTF-8 (invalid sequences as U+FFFD).
+  VORLIX_FUZZ_CHECK(literal.is_string() && literal.get<std::string>() ==
+                                               "JSON error: " + vorlix::to_valid_utf8(message),
                     script);
   return 0;
 }

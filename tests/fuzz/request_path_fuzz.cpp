@@ -40,18 +40,7 @@ struct Observed {
   std::string dispatched_presented;
 };
 
-// check_key writes a line per refused key; the fuzzer's output is noise
-// enough without it.
-struct QuietStderr {
-  QuietStderr() { std::freopen("/dev/null", "w", stderr); }
-};
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QuietStderr quiet;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
