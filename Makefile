@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test package deps build-asan build-release format format-check bench clean
+.PHONY: run test package deps build-asan build-release format format-check bench fuzz build-fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -12,12 +12,24 @@ run: deps
 	@cmake --build --preset release -j $(JOBS) --target vorlix vorlix-demo
 	@./scripts/run-demo.sh build/release
 
-# Builds the sanitizer preset and runs every test (unit and end to end).
-test: deps
+# Builds the sanitizer preset and runs every test (unit and end to end), then
+# every fuzz target once over its seed corpus (regression, not fuzzing).
+test: deps build-fuzz
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan --output-junit $(CURDIR)/build/asan/junit.xml; status=$$?; \
-	  python3 scripts/test-summary.py build/asan/junit.xml; exit $$status
+	  python3 scripts/test-summary.py build/asan/junit.xml; \
+	  ctest --preset fuzz || status=1; exit $$status
+
+# The fuzz targets (clang, libFuzzer, ASan + UBSan) in build/fuzz.
+build-fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+# Fuzzes each target in turn for SECONDS seconds (one at a time).
+SECONDS ?= 60
+fuzz: build-fuzz
+	@./scripts/run-fuzz.sh build/fuzz $(SECONDS)
 
 # Builds the .deb in build/package (release build, no tests; the panel URL is
 # the VORLIX_PANEL_URL cache setting, see docs/packaging.md) and runs the

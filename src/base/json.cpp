@@ -32,7 +32,19 @@ struct TreeNode {
   std::string text;  // string value, or the number as written
   std::vector<TreeNode> elements;
   std::vector<std::pair<std::string, TreeNode>> members;
+
+  // Declared here and defaulted below, where TreeNode is complete: clang
+  // before 16 (the fuzz build's compiler) otherwise instantiates
+  // pair<string, TreeNode> while TreeNode is still incomplete and fails.
+  TreeNode();
+  TreeNode(TreeNode&&) noexcept;
+  TreeNode& operator=(TreeNode&&) noexcept;
+  ~TreeNode();
 };
+TreeNode::TreeNode() = default;
+TreeNode::TreeNode(TreeNode&&) noexcept = default;
+TreeNode& TreeNode::operator=(TreeNode&&) noexcept = default;
+TreeNode::~TreeNode() = default;
 
 struct ValueAccess {
   static Value from(dom::element e) {
@@ -479,6 +491,9 @@ Result<Document> Document::parse_bytes(const char* data, std::size_t size, bool 
   // a parser of its own whose buffers are freed with it, and memory returns
   // after a large request.
   thread_local dom::parser scratch_parser;
+  // An empty view may have no storage at all; simdjson copies from the
+  // pointer even for zero bytes, and memcpy from null is undefined.
+  if (data == nullptr) data = "";
   std::optional<dom::parser> one_off;
   if (size > kKeptParserBytes) one_off.emplace();
   dom::parser& parser = one_off ? *one_off : scratch_parser;
@@ -516,7 +531,8 @@ Result<Document> Document::parse(std::string&& text) {
 
 bool is_valid(std::string_view text) {
   dom::parser parser;
-  if (!parser.parse(text.data(), text.size(), true).error()) return true;
+  const char* data = text.data() == nullptr ? "" : text.data();  // as in parse_bytes
+  if (!parser.parse(data, text.size(), true).error()) return true;
   return nlohmann::json::accept(text);
 }
 

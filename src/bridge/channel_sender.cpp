@@ -10,7 +10,9 @@ namespace vorlix::bridge {
 
 Channel::Channel(std::uint32_t id, PageRef page, ScriptEvaluator& scripts,
                  std::shared_ptr<ChannelDataQueue> queue)
-    : state_(std::make_unique<State>(id, std::move(page), &scripts, std::move(queue))) {}
+    // Braces, not make_unique's parentheses: aggregate initialisation with
+    // parentheses needs clang 16, and the fuzz build uses clang 14.
+    : state_(new State{id, std::move(page), &scripts, std::move(queue), {0}, {}}) {}
 
 Channel& Channel::operator=(Channel&& other) noexcept {
   if (this != &other) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/json.hpp"
+#include "base/json_writer.hpp"
 
 namespace vorlix::json {
 namespace {
@@ -14,6 +15,15 @@ Document parsed(std::string_view text) {
     return Document::empty_object();
   }
   return std::move(*d);
+}
+
+// A default-constructed view has no storage; reading it must refuse the text
+// without handing the null pointer on (UBSan stops the test if it does).
+TEST(JsonDocument, EmptyViewWithoutStorageIsRefusedCleanly) {
+  const std::string_view nothing;
+  ASSERT_EQ(nothing.data(), nullptr);
+  EXPECT_FALSE(Document::parse(nothing).has_value());
+  EXPECT_FALSE(is_valid(nothing));
 }
 
 TEST(JsonDocument, KeepsDuplicateMembersInOrderAndFindsTheFirst) {

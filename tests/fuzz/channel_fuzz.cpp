@@ -1,0 +1,73 @@
+// Channel arguments and the channel-data header: first line a
+// Vorlix-Channel-Data header value, the rest a JSON value read as a channel
+// argument. Oracles: an accepted channel value is exactly "__CHANNEL__:" and
+// the id in decimal; the fetch command answers every request once, and hands out the
+// stored entry only for a header that names its id.
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/json.hpp"
+#include "bridge/channel_data_queue.hpp"
+#include "bridge/channel_id.hpp"
+#include "bridge/channel_scripts.hpp"
+#include "bridge/channel_service.hpp"
+#include "bridge/reply_channel.hpp"
+#include "bridge/runtime.hpp"
+#include "fuzz_input.hpp"
+
+namespace {
+
+class SameThread final : public vorlix::bridge::MainThread {
+ public:
+  bool is_current() const override { return true; }
+  void post(std::function<void()> task) override { task(); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vorlix::bridge;
+  vorlix::fuzz::Fields in(data, size);
+  const std::string header(in.line());
+  const std::string_view value_text = in.rest();
+
+  if (auto doc = vorlix::json::Document::parse(value_text)) {
+    if (auto id = parse_channel_id(doc->root())) {
+      const auto root = doc->root();
+      VORLIX_FUZZ_CHECK(root.is_string(), value_text);
+      // The prefix, then the id in decimal digits (leading zeros name the
+      // same id) and nothing else.
+      std::string_view text = root.get_string();
+      VORLIX_FUZZ_CHECK(text.starts_with(kChannelPrefix), value_text);
+      text.remove_prefix(kChannelPrefix.size());
+      while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+      VORLIX_FUZZ_CHECK(text == std::to_string(*id), value_text);
+    }
+  }
+
+  auto queue = std::make_shared<ChannelDataQueue>(42);
+  const std::uint32_t stored = queue->store(Reply::ok_json("[1,2,3]"));
+  ChannelService service(queue);
+  SameThread main_thread;
+  int replies = 0;
+  bool got_entry = false;
+  ReplyChannel channel(
+      [&](Reply r) {
+        ++replies;
+        got_entry = r.kind == Reply::Kind::ok_json && r.body == "[1,2,3]";
+      },
+      main_thread);
+  CommandRequest request;
+  request.command = "fetch";
+  request.headers.push_back({std::string(kChannelDataHeader), header});
+  VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
+  VORLIX_FUZZ_CHECK(replies == 1, header);
+  std::uint32_t named = 0;
+  auto [end, ec] = std::from_chars(header.data(), header.data() + header.size(), named);
+  const bool names_it = !header.empty() && ec == std::errc() &&
+                        end == header.data() + header.size() && named == stored;
+  VORLIX_FUZZ_CHECK(got_entry == names_it, header);
+  return 0;
+}
