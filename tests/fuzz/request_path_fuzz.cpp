@@ -90,9 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     const std::string page_url(in.line());
     const std::string text(in.rest());
-    bridge.handle_script_message(text, page_url, "main", [&](std::string) { ++answers; });
+    // 'f': the message came from a frame other than the main frame, which
+    // gets nothing at all, whatever it sends.
+    const bool main_frame = data[0] != 'f';
+    bridge.handle_script_message(text, bridge::MessageSender{page_url, main_frame}, "main",
+                                 [&](std::string) { ++answers; });
     VORLIX_FUZZ_CHECK(answers <= 1, text.substr(0, 200));
     if (seen.access_checks > 0) VORLIX_FUZZ_CHECK(answers == 1, text.substr(0, 200));
+    if (!main_frame)
+      VORLIX_FUZZ_CHECK(answers == 0 && seen.access_checks == 0, text.substr(0, 200));
   }
 
   VORLIX_FUZZ_CHECK(seen.access_checks <= 1, "");
