@@ -216,6 +216,24 @@ Result<void> read_node_fields(MenuState& state, const CommandCall& call, MenuNod
   return {};
 }
 
+// "rid" (a menu of the caller's) and one more argument, in that order.
+template <class Args, class Read>
+Result<Args> menu_and(MenuState& state, const CommandCall& call, Read read) {
+  auto menu = VORLIX_TRY(container_arg(state, call, "rid"));
+  auto value = VORLIX_TRY(read(call.args));
+  return Args{std::move(menu), std::move(value)};
+}
+
+// "rid" (a node of the caller's that has the property `what`) and one more
+// argument, in that order.
+template <class Args, class Read>
+Result<Args> node_and(MenuState& state, const CommandCall& call, bool (*has)(const MenuNode&),
+                      std::string_view what, Read read) {
+  auto node = VORLIX_TRY(node_with(state, call, has, what));
+  auto value = VORLIX_TRY(read(call.args));
+  return Args{std::move(node), std::move(value)};
+}
+
 }  // namespace
 
 Result<MenuArgs> read_menu_args(MenuState& state, const CommandCall& call) {
@@ -271,21 +289,16 @@ Result<InsertArgs> read_insert_args(MenuState& state, const CommandCall& call) {
 }
 
 Result<RemoveArgs> read_remove_args(MenuState& state, const CommandCall& call) {
-  auto menu = VORLIX_TRY(container_arg(state, call, "rid"));
-  auto value = VORLIX_TRY(call.args.u32("item"));
-  return RemoveArgs{std::move(menu), std::move(value)};
+  return menu_and<RemoveArgs>(state, call, [](const bridge::Args& a) { return a.u32("item"); });
 }
 
 Result<RemoveAtArgs> read_remove_at_args(MenuState& state, const CommandCall& call) {
-  auto menu = VORLIX_TRY(container_arg(state, call, "rid"));
-  auto value = VORLIX_TRY(call.args.u32("position"));
-  return RemoveAtArgs{std::move(menu), std::move(value)};
+  return menu_and<RemoveAtArgs>(state, call,
+                                [](const bridge::Args& a) { return a.u32("position"); });
 }
 
 Result<GetArgs> read_get_args(MenuState& state, const CommandCall& call) {
-  auto menu = VORLIX_TRY(container_arg(state, call, "rid"));
-  auto value = VORLIX_TRY(call.args.string("id"));
-  return GetArgs{std::move(menu), std::move(value)};
+  return menu_and<GetArgs>(state, call, [](const bridge::Args& a) { return a.string("id"); });
 }
 
 Result<ShowArgs> read_window_menu_args(MenuState& state, const CommandCall& call) {
@@ -316,21 +329,18 @@ Result<NodeArgs> read_checked_node(MenuState& state, const CommandCall& call) {
 }
 
 Result<SetTextArgs> read_set_text_args(MenuState& state, const CommandCall& call) {
-  auto node = VORLIX_TRY(node_with(state, call, has_text, "text"));
-  auto value = VORLIX_TRY(call.args.string("text"));
-  return SetTextArgs{std::move(node), std::move(value)};
+  return node_and<SetTextArgs>(state, call, has_text, "text",
+                               [](const bridge::Args& a) { return a.string("text"); });
 }
 
 Result<SetFlagArgs> read_set_enabled_args(MenuState& state, const CommandCall& call) {
-  auto node = VORLIX_TRY(node_with(state, call, has_text, "enabled state"));
-  auto value = VORLIX_TRY(call.args.boolean("enabled"));
-  return SetFlagArgs{std::move(node), std::move(value)};
+  return node_and<SetFlagArgs>(state, call, has_text, "enabled state",
+                               [](const bridge::Args& a) { return a.boolean("enabled"); });
 }
 
 Result<SetFlagArgs> read_set_checked_args(MenuState& state, const CommandCall& call) {
-  auto node = VORLIX_TRY(node_with(state, call, is_check, "checked state"));
-  auto value = VORLIX_TRY(call.args.boolean("checked"));
-  return SetFlagArgs{std::move(node), std::move(value)};
+  return node_and<SetFlagArgs>(state, call, is_check, "checked state",
+                               [](const bridge::Args& a) { return a.boolean("checked"); });
 }
 
 Result<SetAcceleratorArgs> read_set_accelerator_args(MenuState& state, const CommandCall& call) {

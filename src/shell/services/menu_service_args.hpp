@@ -44,23 +44,20 @@ struct InsertArgs {
 Result<InsertArgs> read_add_args(MenuState& state, const CommandCall& call);
 Result<InsertArgs> read_insert_args(MenuState& state, const CommandCall& call);
 
-struct RemoveArgs {
-  std::shared_ptr<MenuNode> menu;
-  ResourceId item = 0;
+// A node and one more argument: for remove, remove_at and get the node is
+// a menu ("item", "position", "id"); for the setters it is the node whose
+// property takes the value (a null accelerator or icon removes it).
+template <class T>
+struct NodeValue {
+  std::shared_ptr<MenuNode> node;
+  T value{};
 };
-Result<RemoveArgs> read_remove_args(MenuState& state, const CommandCall& call);
-
+using RemoveArgs = NodeValue<ResourceId>;
 // "position" is not checked against the menu: past the end removes nothing.
-struct RemoveAtArgs {
-  std::shared_ptr<MenuNode> menu;
-  std::uint32_t position = 0;
-};
+using RemoveAtArgs = NodeValue<std::uint32_t>;
+using GetArgs = NodeValue<std::string>;
+Result<RemoveArgs> read_remove_args(MenuState& state, const CommandCall& call);
 Result<RemoveAtArgs> read_remove_at_args(MenuState& state, const CommandCall& call);
-
-struct GetArgs {
-  std::shared_ptr<MenuNode> menu;
-  std::string id;
-};
 Result<GetArgs> read_get_args(MenuState& state, const CommandCall& call);
 
 // set_as_window_menu and popup: "window" defaults to the caller's window;
@@ -78,32 +75,14 @@ Result<NodeArgs> read_text_node(MenuState& state, const CommandCall& call);
 Result<NodeArgs> read_enabled_node(MenuState& state, const CommandCall& call);
 Result<NodeArgs> read_checked_node(MenuState& state, const CommandCall& call);
 
-struct SetTextArgs {
-  std::shared_ptr<MenuNode> node;
-  std::string text;
-};
+using SetTextArgs = NodeValue<std::string>;
+using SetFlagArgs = NodeValue<bool>;  // set_enabled ("enabled"), set_checked ("checked")
+using SetAcceleratorArgs = NodeValue<std::optional<menu::LinuxKey>>;
+using SetIconArgs = NodeValue<std::shared_ptr<const ImageResource>>;
 Result<SetTextArgs> read_set_text_args(MenuState& state, const CommandCall& call);
-
-// set_enabled ("enabled") and set_checked ("checked").
-struct SetFlagArgs {
-  std::shared_ptr<MenuNode> node;
-  bool value = false;
-};
 Result<SetFlagArgs> read_set_enabled_args(MenuState& state, const CommandCall& call);
 Result<SetFlagArgs> read_set_checked_args(MenuState& state, const CommandCall& call);
-
-// null removes the accelerator.
-struct SetAcceleratorArgs {
-  std::shared_ptr<MenuNode> node;
-  std::optional<menu::LinuxKey> accelerator;
-};
 Result<SetAcceleratorArgs> read_set_accelerator_args(MenuState& state, const CommandCall& call);
-
-// null removes the icon.
-struct SetIconArgs {
-  std::shared_ptr<MenuNode> node;
-  std::shared_ptr<const ImageResource> icon;
-};
 Result<SetIconArgs> read_set_icon_args(MenuState& state, const CommandCall& call);
 
 }  // namespace vorlix::shell

@@ -104,20 +104,20 @@ Result<Json> insert(MenuState& state, const CommandCall&, InsertArgs args) {
 }
 
 Result<Json> remove(MenuState& state, const CommandCall&, RemoveArgs args) {
-  auto& children = args.menu->children;
-  auto it = std::ranges::find_if(children, [&](const auto& c) { return c->rid == args.item; });
+  auto& children = args.node->children;
+  auto it = std::ranges::find_if(children, [&](const auto& c) { return c->rid == args.value; });
   if (it == children.end())
-    return fail("resource id " + std::to_string(args.item) + " is not in menu " +
-                std::to_string(args.menu->rid));
+    return fail("resource id " + std::to_string(args.value) + " is not in menu " +
+                std::to_string(args.node->rid));
   children.erase(it);
   return changed(state);
 }
 
 Result<Json> remove_at(MenuState& state, const CommandCall&, RemoveAtArgs args) {
-  auto& children = args.menu->children;
-  if (args.position >= children.size()) return nullptr;
-  auto removed = children[args.position];
-  children.erase(children.begin() + args.position);
+  auto& children = args.node->children;
+  if (args.value >= children.size()) return nullptr;
+  auto removed = children[args.value];
+  children.erase(children.begin() + args.value);
   refresh_shown_menus(state);
   return handle_of(*removed);
 }
@@ -129,14 +129,14 @@ Result<Json> items(MenuState&, const CommandCall&, MenuArgs args) {
 }
 
 Result<Json> get(MenuState&, const CommandCall&, GetArgs args) {
-  auto found = args.menu->find_by_id(args.id);
+  auto found = args.node->find_by_id(args.value);
   return found ? handle_of(*found) : Json(nullptr);
 }
 
 Result<Json> text(MenuState&, const CommandCall&, NodeArgs args) { return args.node->text; }
 
 Result<Json> set_text(MenuState& state, const CommandCall&, SetTextArgs args) {
-  args.node->text = std::move(args.text);
+  args.node->text = std::move(args.value);
   return changed(state);
 }
 
@@ -159,12 +159,12 @@ Result<Json> set_checked(MenuState& state, const CommandCall&, SetFlagArgs args)
 }
 
 Result<Json> set_accelerator(MenuState& state, const CommandCall&, SetAcceleratorArgs args) {
-  args.node->accelerator = std::move(args.accelerator);
+  args.node->accelerator = std::move(args.value);
   return changed(state);
 }
 
 Result<Json> set_icon(MenuState& state, const CommandCall&, SetIconArgs args) {
-  args.node->icon = std::move(args.icon);
+  args.node->icon = std::move(args.value);
   return changed(state);
 }
 
