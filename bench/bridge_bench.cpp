@@ -52,7 +52,7 @@ struct Fixture {
     s.invoke_key = std::string(kKey);
     s.registry = &registry;
     s.access = [](std::string_view, std::string_view, std::string_view,
-                  const vorlix::Url&) -> std::expected<vorlix::acl::AccessResult, std::string> {
+                  const vorlix::Url&) -> vorlix::Result<vorlix::acl::AccessResult> {
       return vorlix::acl::AccessResult{};
     };
     s.app_handler = vb::handle_app_command;

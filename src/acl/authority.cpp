@@ -49,11 +49,11 @@ Origin Authority::classify(const Url& source) const {
   if (app_protocol_url_ && source.scheme() == app_protocol_url_->scheme() &&
       source.has_host() == app_protocol_url_->has_host() &&
       source.hostname() == app_protocol_url_->hostname())
-    return {OriginKind::Local, source};
-  if (is_under_base(source, base_url_)) return {OriginKind::Local, source};
+    return {OriginKind::local, source};
+  if (is_under_base(source, base_url_)) return {OriginKind::local, source};
   // The registry's lock is taken and released here, before the authority's.
-  if (schemes_.contains(source.scheme())) return {OriginKind::Local, source};
-  return {OriginKind::Remote, source};
+  if (schemes_.contains(source.scheme())) return {OriginKind::local, source};
+  return {OriginKind::remote, source};
 }
 
 std::optional<AccessResult> Authority::resolve(std::string_view key, std::string_view window_label,
@@ -84,10 +84,8 @@ std::optional<AccessResult> Authority::resolve_locked(std::string_view key,
   return result;
 }
 
-std::expected<AccessResult, std::string> Authority::check(std::string_view key,
-                                                          std::string_view window_label,
-                                                          std::string_view webview_label,
-                                                          const Url& source) const {
+Result<AccessResult> Authority::check(std::string_view key, std::string_view window_label,
+                                      std::string_view webview_label, const Url& source) const {
   const Origin origin = classify(source);
   std::optional<AccessResult> result;
   bool has_app_manifest = false;
@@ -100,12 +98,12 @@ std::expected<AccessResult, std::string> Authority::check(std::string_view key,
   // Without a manifest of its own, the application's commands (greet) are
   // open to its own pages; the dispatcher answers unknown names.
   const bool app_command = !key.starts_with(kServicePrefix);
-  if (app_command && origin.kind == OriginKind::Local && !has_app_manifest)
+  if (app_command && origin.kind == OriginKind::local && !has_app_manifest)
     return result ? std::move(*result) : AccessResult{};
   if (result) return std::move(*result);
   // Channel data is fetched by whichever page was handed the channel id.
   if (key == kChannelFetchKey) return AccessResult{};
-  return std::unexpected(denial_text(key));
+  return fail(denial_text(key));
 }
 
 }  // namespace vorlix::acl

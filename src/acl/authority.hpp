@@ -9,21 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "acl/channel_fetch_key.hpp"
 #include "acl/scope_store.hpp"
 #include "base/url.hpp"
 #include "config/access_data.hpp"
 
 namespace vorlix::acl {
 
-// The bridge's channel-fetch command passes from any page and any window.
-inline constexpr std::string_view kChannelFetchKey = "plugin:__vorlix_channel__|fetch";
 // The shell's own protocol for content served by the application itself.
 inline constexpr std::string_view kAppProtocolUrl = "vorlix://localhost";
 
-enum class OriginKind { Local, Remote };
+enum class OriginKind { local, remote };
 
 struct Origin {
-  OriginKind kind = OriginKind::Remote;
+  OriginKind kind = OriginKind::remote;
   Url url;  // the classified source URL
 };
 
@@ -58,10 +57,8 @@ class Authority {
 
   // The whole check of one request. Passing application commands and channel
   // fetches carry an empty access result; a refusal carries the denial text.
-  std::expected<AccessResult, std::string> check(std::string_view key,
-                                                 std::string_view window_label,
-                                                 std::string_view webview_label,
-                                                 const Url& source) const;
+  Result<AccessResult> check(std::string_view key, std::string_view window_label,
+                             std::string_view webview_label, const Url& source) const;
 
   // Internally synchronised; the caches fill on first use.
   ScopeStore& scopes() const { return scopes_; }

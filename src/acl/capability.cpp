@@ -119,7 +119,7 @@ Result<ResolvedGrant> resolve_capability(const std::map<std::string, Manifest>& 
     // The capability's own references always name their manifest.
     if (ref.find(':') == std::string::npos)
       return fail("permission reference without a manifest: " + ref);
-    if (auto ok = expander.expand(ref, ""); !ok) return std::unexpected(ok.error());
+    VORLIX_TRY(expander.expand(ref, ""));
   }
   return expander.take();
 }

@@ -15,13 +15,12 @@ Result<AccessData> build_access_data() {
                               .windows = {"main"},
                               .webviews = {},
                               .origin = OriginContext{}};
-  auto grant = resolve_capability(data.manifests, capability);
-  if (!grant) return std::unexpected(grant.error());
+  auto grant = VORLIX_TRY(resolve_capability(data.manifests, capability));
 
-  data.allowed = std::move(grant->allowed);
-  data.denied = std::move(grant->denied);
-  data.command_scopes = std::move(grant->command_scopes);
-  data.global_scopes = std::move(grant->global_scopes);
+  data.allowed = std::move(grant.allowed);
+  data.denied = std::move(grant.denied);
+  data.command_scopes = std::move(grant.command_scopes);
+  data.global_scopes = std::move(grant.global_scopes);
   // Commands of the application itself (greet) are described by no manifest.
   data.has_app_manifest = data.manifests.contains("__app-acl__");
   return data;

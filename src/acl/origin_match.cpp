@@ -13,8 +13,8 @@ std::optional<std::uint16_t> effective_port(const Url& url) {
 }  // namespace
 
 bool origin_context_matches(const OriginContext& context, const Origin& origin) {
-  if (context.local) return origin.kind == OriginKind::Local;
-  if (origin.kind != OriginKind::Remote || !context.remote_pattern) return false;
+  if (context.local) return origin.kind == OriginKind::local;
+  if (origin.kind != OriginKind::remote || !context.remote_pattern) return false;
   return remote_pattern_accepts(*context.remote_pattern, origin.url);
 }
 

@@ -35,20 +35,18 @@ Result<ScopeStore::Parts> ScopeStore::scope_parts(std::string_view service,
     }
     const ResolvedScope* scope = command_scope(*entry.scope_id);
     if (!scope) continue;  // an id without a scope restricts nothing
-    auto converted = erase(*scope);
-    if (!converted) return std::unexpected(converted.error());
-    by_id_.emplace(key, *converted);
-    parts.command.push_back(std::move(*converted));
+    auto converted = VORLIX_TRY(erase(*scope));
+    by_id_.emplace(key, converted);
+    parts.command.push_back(std::move(converted));
   }
 
   const auto key = std::pair{std::string(service), type};
   if (const auto hit = by_service_.find(key); hit != by_service_.end()) {
     parts.global = hit->second;
   } else if (const ResolvedScope* scope = global_scope(service)) {
-    auto converted = erase(*scope);
-    if (!converted) return std::unexpected(converted.error());
-    by_service_.emplace(key, *converted);
-    parts.global = std::move(*converted);
+    auto converted = VORLIX_TRY(erase(*scope));
+    by_service_.emplace(key, converted);
+    parts.global = std::move(converted);
   }
   return parts;
 }

@@ -73,24 +73,21 @@ class ScopeStore {
     auto erase = [convert](const ResolvedScope& scope) -> Result<Erased> {
       auto entries = std::make_shared<ScopeEntries<Entry>>();
       for (const auto& v : scope.allow) {
-        auto e = convert(v);
-        if (!e) return std::unexpected(e.error());
-        entries->allow.push_back(std::move(*e));
+        auto e = VORLIX_TRY(convert(v));
+        entries->allow.push_back(std::move(e));
       }
       for (const auto& v : scope.deny) {
-        auto e = convert(v);
-        if (!e) return std::unexpected(e.error());
-        entries->deny.push_back(std::move(*e));
+        auto e = VORLIX_TRY(convert(v));
+        entries->deny.push_back(std::move(e));
       }
       return Erased(std::move(entries));
     };
-    auto parts = scope_parts(service, access, type, erase);
-    if (!parts) return std::unexpected(parts.error());
+    auto parts = VORLIX_TRY(scope_parts(service, access, type, erase));
     CommandScope<Entry> out;
-    for (auto& p : parts->command)
+    for (auto& p : parts.command)
       out.command.push_back(std::static_pointer_cast<const ScopeEntries<Entry>>(std::move(p)));
-    if (parts->global)
-      out.global = std::static_pointer_cast<const ScopeEntries<Entry>>(std::move(parts->global));
+    if (parts.global)
+      out.global = std::static_pointer_cast<const ScopeEntries<Entry>>(std::move(parts.global));
     return out;
   }
 

@@ -56,16 +56,14 @@ Result<ConfigRecord> build_record_for(std::string_view panel_url, EmbeddedAssets
   app_section.with_global_api = false;
   app_section.enable_gtk_app_id = false;
 
-  auto version = parse_semver(kVersionText);
-  if (!version) return std::unexpected(version.error());
+  auto version = VORLIX_TRY(parse_semver(kVersionText));
   PackageInfo package{.name = product_name,
-                      .version = std::move(*version),
+                      .version = std::move(version),
                       .authors = "The Vorlix developers",
                       .description = "The Vorlix control panel in a desktop window",
                       .package_name = std::string(kPackageName)};
 
-  auto access = acl::build_access_data();
-  if (!access) return std::unexpected(access.error());
+  auto access = VORLIX_TRY(acl::build_access_data());
 
   ConfigRecord record;
   record.settings.schema.reset();
@@ -81,7 +79,7 @@ Result<ConfigRecord> build_record_for(std::string_view panel_url, EmbeddedAssets
   record.package = std::move(package);
   record.app_icon.reset();
   record.default_window_icon = default_window_icon();
-  record.access = std::move(*access);
+  record.access = std::move(access);
   record.assets = std::move(assets);
   record.global_api_scripts.reset();
   return record;

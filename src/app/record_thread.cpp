@@ -22,14 +22,14 @@ void* record_thread_main(void* job_ptr) {
   } catch (const std::exception& e) {
     job->result = fail(e.what());
   } catch (...) {
-    job->result = fail("the record function failed");
+    job->result = fail("building the configuration record failed");
   }
   return nullptr;
 }
 
 }  // namespace
 
-Result<Result<ConfigRecord>> build_record_on_thread(
+std::expected<ConfigRecord, RecordFailure> build_record_on_thread(
     const std::function<Result<ConfigRecord>()>& build) {
   Job job{&build, std::nullopt};
   pthread_attr_t attr;
@@ -38,9 +38,15 @@ Result<Result<ConfigRecord>> build_record_on_thread(
   pthread_t thread{};
   if (rc == 0) rc = pthread_create(&thread, &attr, record_thread_main, &job);
   pthread_attr_destroy(&attr);
-  if (rc != 0) return fail(std::strerror(rc));
+  if (rc != 0)
+    return std::unexpected(
+        RecordFailure{RecordFailure::Stage::thread_start,
+                      Error{std::strerror(rc)}});  // NOLINT(concurrency-mt-unsafe)
   pthread_join(thread, nullptr);
-  return std::move(*job.result);
+  if (!*job.result)
+    return std::unexpected(
+        RecordFailure{RecordFailure::Stage::build, std::move(*job.result).error()});
+  return std::move(**job.result);
 }
 
 }  // namespace vorlix::app

@@ -39,11 +39,11 @@ void run_with(RunOptions options) {
 
   // The record, built on its own thread while this one waits.
   auto record = app::build_record_on_thread(options.build_record);
-  if (!record)
-    app::fatal_stop("unable to create thread with 8MiB stack: " + record.error().message);
-  if (!*record) app::fatal_stop(app::kRecordFailedMessage);
+  if (!record && record.error().stage == app::RecordFailure::Stage::thread_start)
+    app::fatal_stop("unable to create thread with 8MiB stack: " + record.error().error.message);
+  if (!record) app::fatal_stop(app::kRecordFailedMessage);
 
-  auto shell = shell::App::build(std::move(*builder), std::move(**record), options.make_platform);
+  auto shell = shell::App::build(std::move(*builder), std::move(*record), options.make_platform);
   if (!shell) app::fatal_stop(std::string(app::kRunFailedMessage) + ": " + shell.error().message);
 
   // An exception escaping a callback either ends in the terminate handler or,

@@ -19,3 +19,15 @@ inline std::unexpected<Error> fail(std::string message) {
 }
 
 }  // namespace vorlix
+
+// Evaluates `expr` (a std::expected); on failure returns its error from the
+// enclosing function, otherwise yields the value (nothing for expected<void>).
+// The value is moved out, so `expr` may name a local that is not used again.
+// A GCC/Clang statement expression: the build supports only those compilers,
+// and it is the one form that can both return early and yield a value.
+#define VORLIX_TRY(expr)                                                                    \
+  ({                                                                                        \
+    auto&& vorlix_try_result_ = (expr);                                                     \
+    if (!vorlix_try_result_) return std::unexpected(std::move(vorlix_try_result_).error()); \
+    std::move(vorlix_try_result_).value();                                                  \
+  })

@@ -63,17 +63,13 @@ Result<SemVer> parse_semver(std::string_view text) {
   std::string_view rest = text;
   if (const auto plus = rest.find('+'); plus != std::string_view::npos) {
     const std::string_view build = rest.substr(plus + 1);
-    if (auto ok = check_identifiers(build, false, "build metadata", text); !ok) {
-      return std::unexpected(ok.error());
-    }
+    VORLIX_TRY(check_identifiers(build, false, "build metadata", text));
     v.build = std::string(build);
     rest = rest.substr(0, plus);
   }
   if (const auto dash = rest.find('-'); dash != std::string_view::npos) {
     const std::string_view pre = rest.substr(dash + 1);
-    if (auto ok = check_identifiers(pre, true, "pre-release", text); !ok) {
-      return std::unexpected(ok.error());
-    }
+    VORLIX_TRY(check_identifiers(pre, true, "pre-release", text));
     v.pre_release = std::string(pre);
     rest = rest.substr(0, dash);
   }
@@ -87,9 +83,8 @@ Result<SemVer> parse_semver(std::string_view text) {
   constexpr std::string_view names[3] = {"major version", "minor version", "patch version"};
   std::uint64_t* fields[3] = {&v.major, &v.minor, &v.patch};
   for (int i = 0; i < 3; ++i) {
-    auto n = parse_number(parts[i], names[i], text);
-    if (!n) return std::unexpected(n.error());
-    *fields[i] = *n;
+    auto n = VORLIX_TRY(parse_number(parts[i], names[i], text));
+    *fields[i] = n;
   }
   return v;
 }

@@ -294,9 +294,8 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           if (state_override == UrlState::kHostname) {
             return fail("a hostname cannot include a port");
           }
-          auto host = url_detail::parse_host(buffer, !special());
-          if (!host) return std::unexpected(host.error());
-          url.host_ = std::move(*host);
+          auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
+          url.host_ = std::move(host);
           buffer.clear();
           state = UrlState::kPort;
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
@@ -305,9 +304,8 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           if (state_override && buffer.empty() && (includes_credentials() || url.port_)) {
             return fail("the host cannot be removed while the URL has credentials or a port");
           }
-          auto host = url_detail::parse_host(buffer, !special());
-          if (!host) return std::unexpected(host.error());
-          url.host_ = std::move(*host);
+          auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
+          url.host_ = std::move(host);
           buffer.clear();
           state = UrlState::kPathStart;
           if (state_override) return {};
@@ -405,10 +403,9 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
             if (state_override) return {};
             state = UrlState::kPathStart;
           } else {
-            auto host = url_detail::parse_host(buffer, !special());
-            if (!host) return std::unexpected(host.error());
-            if (*host == "localhost") host->clear();
-            url.host_ = std::move(*host);
+            auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
+            if (host == "localhost") host.clear();
+            url.host_ = std::move(host);
             if (state_override) return {};
             buffer.clear();
             state = UrlState::kPathStart;

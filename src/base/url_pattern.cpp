@@ -66,15 +66,13 @@ Result<std::optional<UrlPatternResult>> match_strings(const UrlPattern::Componen
   UrlPatternResult result;
   for (std::size_t i = 0; i < kComponentMembers.size(); ++i) {
     const Component& component = components.*kComponentMembers[i];
-    auto groups = component.regex.exec(strings[i]);
-    if (!groups) return std::unexpected(groups.error());
-    if (!groups->has_value()) return std::optional<UrlPatternResult>{};
+    auto groups = VORLIX_TRY(component.regex.exec(strings[i]));
+    if (!groups.has_value()) return std::optional<UrlPatternResult>{};
     UrlPatternComponentResult& out = result.*kResultMembers[i];
     out.input = strings[i];
     for (std::size_t g = 0; g < component.group_names.size(); ++g) {
       const auto index = static_cast<std::size_t>(component.group_indices[g]) - 1;
-      std::optional<std::string> value =
-          index < (**groups).size() ? (**groups)[index] : std::nullopt;
+      std::optional<std::string> value = index < groups->size() ? (*groups)[index] : std::nullopt;
       if (value && value->empty() && component.empty_means_unset[g]) value.reset();
       out.groups.emplace_back(component.group_names[g], std::move(value));
     }
@@ -97,9 +95,8 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInput& input,
                                       std::optional<std::string_view> base_url, bool ignore_case) {
   UrlPatternInit init;
   if (const auto* text = std::get_if<std::string>(&input)) {
-    auto parsed = url_pattern::parse_constructor_string(*text);
-    if (!parsed) return std::unexpected(parsed.error());
-    init = std::move(*parsed);
+    auto parsed = VORLIX_TRY(url_pattern::parse_constructor_string(*text));
+    init = std::move(parsed);
     if (!base_url && !init.protocol) {
       return fail("invalid URL pattern: \"" + *text +
                   "\" is relative (it has no protocol) and no base URL was given");
@@ -112,9 +109,8 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInput& input,
     }
     init = std::get<UrlPatternInit>(input);
   }
-  auto processed = url_pattern::process_init(init, url_pattern::InitType::kPattern, {});
-  if (!processed) return std::unexpected(processed.error());
-  UrlPatternInit& p = *processed;
+  UrlPatternInit p =
+      VORLIX_TRY(url_pattern::process_init(init, url_pattern::InitType::kPattern, {}));
   // Components left out match anything.
   for (auto* f : {&p.protocol, &p.username, &p.password, &p.hostname, &p.port, &p.pathname,
                   &p.search, &p.hash}) {
@@ -130,62 +126,37 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInput& input,
   auto run = [&](Component& out, const std::optional<std::string>& value,
                  const up::EncodingCallback& encode, const up::Options& options,
                  std::string_view what) -> Result<void> {
-    auto c = compile(value, encode, options, what);
-    if (!c) return std::unexpected(c.error());
-    out = std::move(*c);
+    auto c = VORLIX_TRY(compile(value, encode, options, what));
+    out = std::move(c);
     return {};
   };
   const up::Options defaults = up::default_options();
-  if (auto r =
-          run(components->protocol, p.protocol, up::canonicalize_protocol, defaults, "protocol");
-      !r) {
-    return std::unexpected(r.error());
-  }
-  if (auto r =
-          run(components->username, p.username, up::canonicalize_username, defaults, "username");
-      !r) {
-    return std::unexpected(r.error());
-  }
-  if (auto r =
-          run(components->password, p.password, up::canonicalize_password, defaults, "password");
-      !r) {
-    return std::unexpected(r.error());
-  }
+  VORLIX_TRY(
+      run(components->protocol, p.protocol, up::canonicalize_protocol, defaults, "protocol"));
+  VORLIX_TRY(
+      run(components->username, p.username, up::canonicalize_username, defaults, "username"));
+  VORLIX_TRY(
+      run(components->password, p.password, up::canonicalize_password, defaults, "password"));
   const bool ipv6 = is_ipv6_hostname_pattern(*p.hostname);
-  if (auto r = run(components->hostname, p.hostname,
-                   ipv6 ? up::EncodingCallback(up::canonicalize_ipv6_hostname)
-                        : up::EncodingCallback(up::canonicalize_hostname),
-                   up::hostname_options(), "hostname");
-      !r) {
-    return std::unexpected(r.error());
-  }
+  VORLIX_TRY(run(components->hostname, p.hostname,
+                 ipv6 ? up::EncodingCallback(up::canonicalize_ipv6_hostname)
+                      : up::EncodingCallback(up::canonicalize_hostname),
+                 up::hostname_options(), "hostname"));
   auto canonical_port = [](std::string_view v) { return up::canonicalize_port(v); };
-  if (auto r = run(components->port, p.port, canonical_port, defaults, "port"); !r) {
-    return std::unexpected(r.error());
-  }
+  VORLIX_TRY(run(components->port, p.port, canonical_port, defaults, "port"));
   up::Options compile_options = defaults;
   compile_options.ignore_case = ignore_case;
   if (up::matches_special_scheme(components->protocol)) {
     up::Options path_options = up::pathname_options();
     path_options.ignore_case = ignore_case;
-    if (auto r = run(components->pathname, p.pathname, up::canonicalize_pathname, path_options,
-                     "pathname");
-        !r) {
-      return std::unexpected(r.error());
-    }
-  } else if (auto r = run(components->pathname, p.pathname, up::canonicalize_opaque_pathname,
-                          compile_options, "pathname");
-             !r) {
-    return std::unexpected(r.error());
+    VORLIX_TRY(
+        run(components->pathname, p.pathname, up::canonicalize_pathname, path_options, "pathname"));
+  } else {
+    VORLIX_TRY(run(components->pathname, p.pathname, up::canonicalize_opaque_pathname,
+                   compile_options, "pathname"));
   }
-  if (auto r =
-          run(components->search, p.search, up::canonicalize_search, compile_options, "search");
-      !r) {
-    return std::unexpected(r.error());
-  }
-  if (auto r = run(components->hash, p.hash, up::canonicalize_hash, compile_options, "hash"); !r) {
-    return std::unexpected(r.error());
-  }
+  VORLIX_TRY(run(components->search, p.search, up::canonicalize_search, compile_options, "search"));
+  VORLIX_TRY(run(components->hash, p.hash, up::canonicalize_hash, compile_options, "hash"));
   return UrlPattern(std::move(components));
 }
 
@@ -224,9 +195,8 @@ Result<std::optional<UrlPatternResult>> UrlPattern::exec(
 
 Result<bool> UrlPattern::test(const UrlPatternInput& input,
                               std::optional<std::string_view> base_url) const {
-  auto r = exec(input, base_url);
-  if (!r) return std::unexpected(r.error());
-  return r->has_value();
+  auto r = VORLIX_TRY(exec(input, base_url));
+  return r.has_value();
 }
 
 bool UrlPattern::matches(const Url& url) const {

@@ -140,10 +140,9 @@ Result<std::string> canonicalize_pathname(std::string_view value) {
   const bool leading_slash = value.front() == '/';
   std::string modified = leading_slash ? "" : "/-";
   modified += value;
-  auto dummy = Url::parse("https://dummy.invalid/");
-  if (!dummy) return std::unexpected(dummy.error());
-  dummy->set_pathname(modified);
-  std::string result = dummy->pathname();
+  auto dummy = VORLIX_TRY(Url::parse("https://dummy.invalid/"));
+  dummy.set_pathname(modified);
+  std::string result = dummy.pathname();
   if (!leading_slash) result.erase(0, std::min<std::size_t>(2, result.size()));
   return result;
 }

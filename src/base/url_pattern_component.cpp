@@ -7,19 +7,17 @@ namespace vorlix::url_pattern {
 
 Result<Component> compile_component(std::string_view input, const EncodingCallback& encode,
                                     const Options& options) {
-  auto parts = parse_pattern_string(input, options, encode);
-  if (!parts) return std::unexpected(parts.error());
-  GeneratedRegexp generated = generate_regular_expression(*parts, options);
-  auto regex = Regex::compile(generated.source, options.ignore_case);
-  if (!regex) return std::unexpected(regex.error());
-  Component c{generate_pattern_string(*parts, options),
-              std::move(*regex),
+  auto parts = VORLIX_TRY(parse_pattern_string(input, options, encode));
+  GeneratedRegexp generated = generate_regular_expression(parts, options);
+  auto regex = VORLIX_TRY(Regex::compile(generated.source, options.ignore_case));
+  Component c{generate_pattern_string(parts, options),
+              std::move(regex),
               std::move(generated.names),
               std::move(generated.group_indices),
               std::move(generated.empty_means_unset),
               false};
   c.has_regexp_groups =
-      std::ranges::any_of(*parts, [](const Part& p) { return p.type == PartType::kRegexp; });
+      std::ranges::any_of(parts, [](const Part& p) { return p.type == PartType::kRegexp; });
   return c;
 }
 

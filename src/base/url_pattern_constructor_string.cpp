@@ -261,10 +261,9 @@ struct ConstructorStringParser {
 Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
   ConstructorStringParser p;
   p.input = to_code_points(input);
-  auto tokens = tokenize(p.input, TokenizePolicy::kLenient);
-  if (!tokens) return std::unexpected(tokens.error());
-  p.tokens = std::move(*tokens);
-  if (auto r = p.run(); !r) return std::unexpected(r.error());
+  auto tokens = VORLIX_TRY(tokenize(p.input, TokenizePolicy::kLenient));
+  p.tokens = std::move(tokens);
+  VORLIX_TRY(p.run());
   return std::move(p.result);
 }
 

@@ -58,9 +58,8 @@ Result<void> set_processed(std::optional<std::string>& out, const std::string& v
     out = value;
     return {};
   }
-  auto r = process(value);
-  if (!r) return std::unexpected(r.error());
-  out = std::move(*r);
+  auto r = VORLIX_TRY(process(value));
+  out = std::move(r);
   return {};
 }
 
@@ -105,31 +104,22 @@ Result<UrlPatternInit> process_init(const UrlPatternInit& init, InitType type,
     }
   }
   if (init.protocol) {
-    auto r = process_protocol(*init.protocol, type);
-    if (!r) return std::unexpected(r.error());
-    result.protocol = std::move(*r);
+    auto r = VORLIX_TRY(process_protocol(*init.protocol, type));
+    result.protocol = std::move(r);
   }
   if (init.username) {
-    if (auto r = set_processed(result.username, *init.username, type, canonicalize_username); !r) {
-      return std::unexpected(r.error());
-    }
+    VORLIX_TRY(set_processed(result.username, *init.username, type, canonicalize_username));
   }
   if (init.password) {
-    if (auto r = set_processed(result.password, *init.password, type, canonicalize_password); !r) {
-      return std::unexpected(r.error());
-    }
+    VORLIX_TRY(set_processed(result.password, *init.password, type, canonicalize_password));
   }
   if (init.hostname) {
-    if (auto r = set_processed(result.hostname, *init.hostname, type, canonicalize_hostname); !r) {
-      return std::unexpected(r.error());
-    }
+    VORLIX_TRY(set_processed(result.hostname, *init.hostname, type, canonicalize_hostname));
   }
   if (init.port) {
     const std::string protocol = result.protocol.value_or("");
     auto canon = [&](std::string_view v) { return canonicalize_port(v, protocol); };
-    if (auto r = set_processed(result.port, *init.port, type, canon); !r) {
-      return std::unexpected(r.error());
-    }
+    VORLIX_TRY(set_processed(result.port, *init.port, type, canon));
   }
   if (init.pathname) {
     std::string pathname = *init.pathname;
@@ -139,19 +129,16 @@ Result<UrlPatternInit> process_init(const UrlPatternInit& init, InitType type,
         pathname = base_path.substr(0, slash + 1) + pathname;
       }
     }
-    auto r = process_pathname(pathname, result.protocol.value_or(""), type);
-    if (!r) return std::unexpected(r.error());
-    result.pathname = std::move(*r);
+    auto r = VORLIX_TRY(process_pathname(pathname, result.protocol.value_or(""), type));
+    result.pathname = std::move(r);
   }
   if (init.search) {
-    auto r = process_search(*init.search, type);
-    if (!r) return std::unexpected(r.error());
-    result.search = std::move(*r);
+    auto r = VORLIX_TRY(process_search(*init.search, type));
+    result.search = std::move(r);
   }
   if (init.hash) {
-    auto r = process_hash(*init.hash, type);
-    if (!r) return std::unexpected(r.error());
-    result.hash = std::move(*r);
+    auto r = VORLIX_TRY(process_hash(*init.hash, type));
+    result.hash = std::move(r);
   }
   return result;
 }

@@ -52,10 +52,9 @@ struct Parser {
   }
   Result<void> maybe_add_part_from_pending_fixed_value() {
     if (pending_fixed_value.empty()) return {};
-    auto encoded = encode(pending_fixed_value);
-    if (!encoded) return std::unexpected(encoded.error());
+    auto encoded = VORLIX_TRY(encode(pending_fixed_value));
     pending_fixed_value.clear();
-    parts.push_back(Part{PartType::kFixedText, std::move(*encoded), Modifier::kNone, {}, {}, {}});
+    parts.push_back(Part{PartType::kFixedText, std::move(encoded), Modifier::kNone, {}, {}, {}});
     return {};
   }
   bool is_duplicate_name(const std::string& name) const {
@@ -83,9 +82,8 @@ struct Parser {
     if (name_token == nullptr && regexp_or_wildcard == nullptr) {
       // Only a "{text}?" style group; the grammar never gives it a suffix.
       if (prefix.empty()) return {};
-      auto encoded = encode(prefix);
-      if (!encoded) return std::unexpected(encoded.error());
-      parts.push_back(Part{PartType::kFixedText, std::move(*encoded), modifier, {}, {}, {}});
+      auto encoded = VORLIX_TRY(encode(prefix));
+      parts.push_back(Part{PartType::kFixedText, std::move(encoded), modifier, {}, {}, {}});
       return {};
     }
     std::string regexp_value;
@@ -113,12 +111,10 @@ struct Parser {
     if (is_duplicate_name(name)) {
       return fail("invalid URL pattern: duplicate group name \"" + name + "\"");
     }
-    auto encoded_prefix = encode(prefix);
-    if (!encoded_prefix) return std::unexpected(encoded_prefix.error());
-    auto encoded_suffix = encode(suffix);
-    if (!encoded_suffix) return std::unexpected(encoded_suffix.error());
+    auto encoded_prefix = VORLIX_TRY(encode(prefix));
+    auto encoded_suffix = VORLIX_TRY(encode(suffix));
     parts.push_back(Part{type, std::move(regexp_value), modifier, std::move(name),
-                         std::move(*encoded_prefix), std::move(*encoded_suffix)});
+                         std::move(encoded_prefix), std::move(encoded_suffix)});
     return {};
   }
 
@@ -220,10 +216,9 @@ std::string escape_pattern_string(std::string_view input) {
 
 Result<std::vector<Part>> parse_pattern_string(std::string_view input, const Options& options,
                                                const EncodingCallback& encode) {
-  auto tokens = tokenize(to_code_points(input), TokenizePolicy::kStrict);
-  if (!tokens) return std::unexpected(tokens.error());
-  Parser p{*tokens, options, encode, segment_wildcard_regexp(options), {}, {}};
-  if (auto r = p.run(); !r) return std::unexpected(r.error());
+  auto tokens = VORLIX_TRY(tokenize(to_code_points(input), TokenizePolicy::kStrict));
+  Parser p{tokens, options, encode, segment_wildcard_regexp(options), {}, {}};
+  VORLIX_TRY(p.run());
   return std::move(p.parts);
 }
 

@@ -312,9 +312,8 @@ struct Translator {
         continue;
       }
       if (c == '\\') {
-        auto item = class_escape_item();
-        if (!item) return std::unexpected(item.error());
-        items.push_back(std::move(*item));
+        auto item = VORLIX_TRY(class_escape_item());
+        items.push_back(std::move(item));
         continue;
       }
       if ((c == '&' || c == '-') && i + 1 < s.size() && s[i + 1] == c) {
@@ -517,14 +516,13 @@ int count_capture_groups(std::string_view s) {
 
 Result<std::string> translate_to_icu(std::string_view js_source) {
   Translator t{js_source, 0, {}};
-  if (auto r = t.collect_group_names(); !r) return std::unexpected(r.error());
+  VORLIX_TRY(t.collect_group_names());
   return t.run();
 }
 
 Result<Regex> Regex::compile(std::string_view js_source, bool ignore_case) {
-  auto icu_source = translate_to_icu(js_source);
-  if (!icu_source) return std::unexpected(icu_source.error());
-  const std::u16string pattern = to_utf16(*icu_source);
+  auto icu_source = VORLIX_TRY(translate_to_icu(js_source));
+  const std::u16string pattern = to_utf16(icu_source);
   UErrorCode status = U_ZERO_ERROR;
   UParseError parse_error{};
   URegularExpression* re = uregex_open(

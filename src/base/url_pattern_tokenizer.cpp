@@ -162,7 +162,7 @@ struct Tokenizer {
 
 Result<std::vector<Token>> tokenize(std::u32string_view input, TokenizePolicy policy) {
   Tokenizer t{input, policy, {}};
-  if (auto r = t.run(); !r) return std::unexpected(r.error());
+  VORLIX_TRY(t.run());
   return std::move(t.tokens);
 }
 

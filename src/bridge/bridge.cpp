@@ -43,7 +43,7 @@ void Bridge::submit_checked(CommandRequest request, ReplyChannel reply) {
   auto access =
       setup_.access(request.key, request.window_label, request.webview_label, request.source);
   if (!access) {
-    reply.send(Reply::error_message(access.error()));
+    reply.send(Reply::error_message(access.error().message));
     return;
   }
   request.access = std::move(*access);

@@ -27,9 +27,9 @@ class BadKeyLog;
 
 // The access check between key check and dispatch: the matched grant entries,
 // or the denial text that becomes the error reply.
-using AccessCheck = std::function<std::expected<acl::AccessResult, std::string>(
-    std::string_view key, std::string_view window_label, std::string_view webview_label,
-    const Url& source)>;
+using AccessCheck =
+    std::function<Result<acl::AccessResult>(std::string_view key, std::string_view window_label,
+                                            std::string_view webview_label, const Url& source)>;
 
 // acl::Authority::check, for the shell. The authority must outlive the check.
 AccessCheck authority_check(const acl::Authority& authority);

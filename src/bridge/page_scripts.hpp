@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "acl/channel_fetch_key.hpp"
+
 namespace vorlix::bridge {
 
-inline constexpr std::string_view kChannelFetchKey = "plugin:__vorlix_channel__|fetch";
+using acl::kChannelFetchKey;
 
 // The transport with the invocation key written into it (never into the text
 // of a function the page can reach).

@@ -345,9 +345,8 @@ Check window_effects(const json& v, R& r, std::string_view key) {
     e.radius = it->get<double>();
   }
   if (const auto it = v.find("color"); it != v.end() && !it->is_null()) {
-    auto c = read_color(*it, where + ".color");
-    if (!c) return std::unexpected(c.error());
-    e.color = *c;
+    auto c = VORLIX_TRY(read_color(*it, where + ".color"));
+    e.color = c;
   }
   r.window_effects = std::move(e);
   return {};
@@ -355,9 +354,8 @@ Check window_effects(const json& v, R& r, std::string_view key) {
 
 Check background_color(const json& v, R& r, std::string_view key) {
   if (v.is_null()) return r.background_color.reset(), Check{};
-  auto c = read_color(v, quote(key));
-  if (!c) return std::unexpected(c.error());
-  r.background_color = *c;
+  auto c = VORLIX_TRY(read_color(v, quote(key)));
+  r.background_color = c;
   return {};
 }
 
@@ -532,9 +530,7 @@ Result<R> from_object(const json& obj) {
   }
   for (std::size_t f = 0; f < fields().size(); ++f) {
     if (given_as[f].empty()) continue;
-    if (auto ok = fields()[f].read(obj.at(std::string(given_as[f])), r, given_as[f]); !ok) {
-      return std::unexpected(ok.error());
-    }
+    VORLIX_TRY(fields()[f].read(obj.at(std::string(given_as[f])), r, given_as[f]));
   }
   drop_half_position(r);
   return r;
@@ -547,9 +543,7 @@ Result<R> from_array(const json& arr) {
   }
   R r;
   for (std::size_t f = 0; f < fields().size(); ++f) {
-    if (auto ok = fields()[f].read(arr[f], r, fields()[f].keys[0]); !ok) {
-      return std::unexpected(ok.error());
-    }
+    VORLIX_TRY(fields()[f].read(arr[f], r, fields()[f].keys[0]));
   }
   drop_half_position(r);
   return r;

@@ -23,7 +23,7 @@ Submenu submenu(std::string id, std::string_view title, std::initializer_list<It
 }  // namespace
 
 Menu build_default_menu(const DefaultMenuInputs& inputs) {
-  using enum ItemKind;
+  using K = ItemKind;
   const std::string_view name = inputs.running_app_name;
 
   AboutInfo about;
@@ -35,15 +35,17 @@ Menu build_default_menu(const DefaultMenuInputs& inputs) {
   // Built in this order (not display order) so that the fresh identifiers
   // follow the same sequence on every platform.
   Submenu window = submenu(std::string(window_menu_id), "Window",
-                           {Minimize, Zoom, Separator, CloseWindow}, name);
+                           {K::minimize, K::zoom, K::separator, K::close_window}, name);
   Submenu help = submenu(std::string(help_menu_id), "Help", {}, name);
-  Submenu application =
-      submenu(next_menu_id(), inputs.product_name,
-              {About, Separator, Services, Separator, Hide, HideOthers, Separator, Quit}, name);
-  Submenu file = submenu(next_menu_id(), "File", {CloseWindow}, name);
+  Submenu application = submenu(next_menu_id(), inputs.product_name,
+                                {K::about, K::separator, K::services, K::separator, K::hide,
+                                 K::hide_others, K::separator, K::quit},
+                                name);
+  Submenu file = submenu(next_menu_id(), "File", {K::close_window}, name);
   Submenu edit =
-      submenu(next_menu_id(), "Edit", {Undo, Redo, Separator, Cut, Copy, Paste, SelectAll}, name);
-  Submenu view = submenu(next_menu_id(), "View", {ToggleFullScreen}, name);
+      submenu(next_menu_id(), "Edit",
+              {K::undo, K::redo, K::separator, K::cut, K::copy, K::paste, K::select_all}, name);
+  Submenu view = submenu(next_menu_id(), "View", {K::toggle_full_screen}, name);
 
   Menu menu;
   menu.about = std::move(about);

@@ -14,44 +14,44 @@ inline constexpr std::string_view window_menu_id = "__vorlix_window_menu__";
 inline constexpr std::string_view help_menu_id = "__vorlix_help_menu__";
 
 enum class ItemKind {
-  About,
-  Services,
-  Hide,
-  HideOthers,
-  Quit,
-  CloseWindow,
-  Undo,
-  Redo,
-  Cut,
-  Copy,
-  Paste,
-  SelectAll,
-  ToggleFullScreen,
-  Minimize,
-  Zoom,
-  Separator,
+  about,
+  services,
+  hide,
+  hide_others,
+  quit,
+  close_window,
+  undo,
+  redo,
+  cut,
+  copy,
+  paste,
+  select_all,
+  toggle_full_screen,
+  minimize,
+  zoom,
+  separator,
 };
 
 // The standard action each item sends. Every item's action is carried out by
 // the platform (responder chain, window manager, web view editing commands);
 // none of them reaches application code or the page.
 enum class Action {
-  None,  // separators
-  ShowAboutPanel,
-  ServicesMenu,
-  HideApplication,
-  HideOtherApplications,
-  Terminate,
-  PerformClose,
-  Undo,
-  Redo,
-  Cut,
-  Copy,
-  Paste,
-  SelectAll,
-  ToggleFullScreen,
-  PerformMiniaturize,
-  PerformZoom,
+  none,  // separators
+  show_about_panel,
+  services_menu,
+  hide_application,
+  hide_other_applications,
+  terminate,
+  perform_close,
+  undo,
+  redo,
+  cut,
+  copy,
+  paste,
+  select_all,
+  toggle_full_screen,
+  perform_miniaturize,
+  perform_zoom,
 };
 
 // Modifier bits of a key equivalent. `primary` is the platform's main
@@ -73,10 +73,10 @@ struct KeyEquivalent {
 
 struct MenuItem {
   std::string id;
-  ItemKind kind = ItemKind::Separator;
+  ItemKind kind = ItemKind::separator;
   std::string label;  // with its mnemonic mark ("&"); empty for separators
   std::optional<KeyEquivalent> key;
-  Action action = Action::None;
+  Action action = Action::none;
   bool enabled = true;
   // False for items whose action has no counterpart on Linux (Services, Hide
   // Others): they stay in the model, and the Linux backend shows them disabled.

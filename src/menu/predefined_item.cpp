@@ -18,81 +18,81 @@ MenuItem predefined_item(ItemKind kind, std::string_view app_name) {
   item.id = next_menu_id();
   item.kind = kind;
   switch (kind) {
-    case ItemKind::About:
+    case ItemKind::about:
       item.label = app_name_label("About", app_name);
-      item.action = Action::ShowAboutPanel;
+      item.action = Action::show_about_panel;
       break;
-    case ItemKind::Services:
+    case ItemKind::services:
       item.label = "Services";
-      item.action = Action::ServicesMenu;
+      item.action = Action::services_menu;
       item.has_linux_meaning = false;
       break;
-    case ItemKind::Hide:
+    case ItemKind::hide:
       item.label = app_name_label("Hide", app_name);
       item.key = primary('h');
-      item.action = Action::HideApplication;
+      item.action = Action::hide_application;
       break;
-    case ItemKind::HideOthers:
+    case ItemKind::hide_others:
       item.label = "Hide Others";
       item.key = KeyEquivalent{'h', modifier::primary | modifier::alt};
-      item.action = Action::HideOtherApplications;
+      item.action = Action::hide_other_applications;
       item.has_linux_meaning = false;
       break;
-    case ItemKind::Quit:
+    case ItemKind::quit:
       item.label = app_name_label("Quit", app_name);
       item.key = primary('q');
-      item.action = Action::Terminate;
+      item.action = Action::terminate;
       break;
-    case ItemKind::CloseWindow:
+    case ItemKind::close_window:
       item.label = "C&lose Window";
       item.key = primary('w');
-      item.action = Action::PerformClose;
+      item.action = Action::perform_close;
       break;
-    case ItemKind::Undo:
+    case ItemKind::undo:
       item.label = "Undo";
       item.key = primary('z');
-      item.action = Action::Undo;
+      item.action = Action::undo;
       break;
-    case ItemKind::Redo:
+    case ItemKind::redo:
       item.label = "Redo";
       item.key = KeyEquivalent{'z', modifier::primary | modifier::shift};
-      item.action = Action::Redo;
+      item.action = Action::redo;
       break;
-    case ItemKind::Cut:
+    case ItemKind::cut:
       item.label = "Cu&t";
       item.key = primary('x');
-      item.action = Action::Cut;
+      item.action = Action::cut;
       break;
-    case ItemKind::Copy:
+    case ItemKind::copy:
       item.label = "&Copy";
       item.key = primary('c');
-      item.action = Action::Copy;
+      item.action = Action::copy;
       break;
-    case ItemKind::Paste:
+    case ItemKind::paste:
       item.label = "&Paste";
       item.key = primary('v');
-      item.action = Action::Paste;
+      item.action = Action::paste;
       break;
-    case ItemKind::SelectAll:
+    case ItemKind::select_all:
       item.label = "Select &All";
       item.key = primary('a');
-      item.action = Action::SelectAll;
+      item.action = Action::select_all;
       break;
-    case ItemKind::ToggleFullScreen:
+    case ItemKind::toggle_full_screen:
       item.label = "Toggle Full Screen";
       item.key = KeyEquivalent{'f', modifier::primary | modifier::control};
-      item.action = Action::ToggleFullScreen;
+      item.action = Action::toggle_full_screen;
       break;
-    case ItemKind::Minimize:
+    case ItemKind::minimize:
       item.label = "&Minimize";
       item.key = primary('m');
-      item.action = Action::PerformMiniaturize;
+      item.action = Action::perform_miniaturize;
       break;
-    case ItemKind::Zoom:
+    case ItemKind::zoom:
       item.label = "Zoom";
-      item.action = Action::PerformZoom;
+      item.action = Action::perform_zoom;
       break;
-    case ItemKind::Separator:
+    case ItemKind::separator:
       break;
   }
   return item;
@@ -100,37 +100,37 @@ MenuItem predefined_item(ItemKind kind, std::string_view app_name) {
 
 std::string_view standard_action_name(Action action) {
   switch (action) {
-    case Action::None:
+    case Action::none:
       return "";
-    case Action::ShowAboutPanel:
+    case Action::show_about_panel:
       return "orderFrontStandardAboutPanelWithOptions:";
-    case Action::ServicesMenu:
+    case Action::services_menu:
       return "";
-    case Action::HideApplication:
+    case Action::hide_application:
       return "hide:";
-    case Action::HideOtherApplications:
+    case Action::hide_other_applications:
       return "hideOtherApplications:";
-    case Action::Terminate:
+    case Action::terminate:
       return "terminate:";
-    case Action::PerformClose:
+    case Action::perform_close:
       return "performClose:";
-    case Action::Undo:
+    case Action::undo:
       return "undo:";
-    case Action::Redo:
+    case Action::redo:
       return "redo:";
-    case Action::Cut:
+    case Action::cut:
       return "cut:";
-    case Action::Copy:
+    case Action::copy:
       return "copy:";
-    case Action::Paste:
+    case Action::paste:
       return "paste:";
-    case Action::SelectAll:
+    case Action::select_all:
       return "selectAll:";
-    case Action::ToggleFullScreen:
+    case Action::toggle_full_screen:
       return "toggleFullScreen:";
-    case Action::PerformMiniaturize:
+    case Action::perform_miniaturize:
       return "performMiniaturize:";
-    case Action::PerformZoom:
+    case Action::perform_zoom:
       return "performZoom:";
   }
   return "";

@@ -11,7 +11,7 @@ namespace vorlix::menu {
 MenuItem predefined_item(ItemKind kind, std::string_view app_name);
 
 // The name of the standard action message as the macOS responder chain knows
-// it ("hide:", "performClose:"); empty for Action::None. A Cocoa backend sends
+// it ("hide:", "performClose:"); empty for Action::none. A Cocoa backend sends
 // these; other backends use them only in diagnostics.
 std::string_view standard_action_name(Action action);
 

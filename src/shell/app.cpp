@@ -25,10 +25,13 @@ Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
                                         const platform::PlatformFactory& make_platform) {
   std::unique_ptr<App> app(new App(std::move(builder), std::move(record)));
 
-  // 1. No menu of the application's own: the default one is chosen.
+  // Whether the builder asked for the default menu bar (the application
+  // brings no menu of its own).
   const bool default_menu = app->builder_.use_default_menu;
 
-  // 2. The event loop; the factory refuses any thread but the main one.
+  // The platform first: everything after it (the bridge, the menu bar, the
+  // services' set-up) needs its event loop, and the factory refuses any
+  // thread but the main one.
   auto platform = make_platform();
   if (!platform) return std::unexpected(platform.error());
   app->platform_ = std::move(*platform);
@@ -36,21 +39,25 @@ Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
   app->scripts_ = make_script_evaluator(*app->platform_, app->windows_, app->loads_);
   if (auto ok = app->connect_bridge(); !ok) return std::unexpected(ok.error());
 
-  // 3 and 4. The default menu, built and installed before the loop runs;
-  // its items are standard ones the platform carries out, none is forwarded.
+  // The default menu, built and installed before the loop runs so the first
+  // window opens with it; its items are standard ones the platform carries
+  // out, none is forwarded to the page.
   if (default_menu)
     if (auto ok = install_default_menu(*app); !ok) return std::unexpected(ok.error());
 
-  // 5 to 7. Built-in services, each set up as it is registered; the shared
-  // state (scopes, worker pool, channel data queue) are members; the channel
-  // service last.
+  // The built-in services, after the application's own that the builder
+  // already holds; the shared state they use
+  // (scopes, worker pool, channel data queue) are members of App; the
+  // channel service goes last.
   if (auto ok = app->register_builtin_services(); !ok) return std::unexpected(ok.error());
   plug_menu_presenter(*app);
 
-  // 8. Every registered service, in registry order, set up once.
+  // Every registered service set up once, in registry order, now that all
+  // of them and the platform exist.
   if (auto ok = app->initialise_services(); !ok) return std::unexpected(ok.error());
 
-  // 9. This thread is the application's main thread.
+  // The thread that built the App runs its event loop: main_thread_id()
+  // reports it.
   app->main_thread_id_ = std::this_thread::get_id();
   return app;
 }

@@ -8,37 +8,37 @@ platform::MenuAction platform_action(menu::Action action) {
   using A = menu::Action;
   using P = platform::MenuAction;
   switch (action) {
-    case A::None:
+    case A::none:
       return P::none;
-    case A::ShowAboutPanel:
+    case A::show_about_panel:
       return P::about;
-    case A::ServicesMenu:
+    case A::services_menu:
       return P::services;
-    case A::HideApplication:
+    case A::hide_application:
       return P::hide;
-    case A::HideOtherApplications:
+    case A::hide_other_applications:
       return P::hide_others;
-    case A::Terminate:
+    case A::terminate:
       return P::quit;
-    case A::PerformClose:
+    case A::perform_close:
       return P::close_window;
-    case A::Undo:
+    case A::undo:
       return P::undo;
-    case A::Redo:
+    case A::redo:
       return P::redo;
-    case A::Cut:
+    case A::cut:
       return P::cut;
-    case A::Copy:
+    case A::copy:
       return P::copy;
-    case A::Paste:
+    case A::paste:
       return P::paste;
-    case A::SelectAll:
+    case A::select_all:
       return P::select_all;
-    case A::ToggleFullScreen:
+    case A::toggle_full_screen:
       return P::toggle_fullscreen;
-    case A::PerformMiniaturize:
+    case A::perform_miniaturize:
       return P::minimize;
-    case A::PerformZoom:
+    case A::perform_zoom:
       return P::zoom;
   }
   return P::none;
@@ -77,7 +77,7 @@ platform::MenuBar default_menu_bar(const menu::Menu& model, const std::optional<
     for (const menu::MenuItem& item : sub.items) {
       platform::MenuItem entry;
       entry.id = item.id;
-      if (item.kind == menu::ItemKind::Separator) {
+      if (item.kind == menu::ItemKind::separator) {
         entry.kind = platform::MenuItem::Kind::separator;
       } else {
         entry.label = item.label;
@@ -113,7 +113,7 @@ platform::MenuItem page_menu_item(const MenuTree& tree) {
       item.kind = platform::MenuItem::Kind::check;
       break;
     case MenuNodeKind::predefined:
-      if (tree.predefined == menu::ItemKind::Separator) {
+      if (tree.predefined == menu::ItemKind::separator) {
         item.kind = platform::MenuItem::Kind::separator;
       } else {
         item.kind = platform::MenuItem::Kind::item;

@@ -1,35 +1,11 @@
 #include "shell/services/app_service.hpp"
 
-#include <charconv>
-
+#include "bridge/channel_id.hpp"
 #include "shell/services/image_resource.hpp"
 #include "shell/services/service_reply.hpp"
 
 namespace vorlix::shell {
 namespace {
-
-constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
-
-// A channel argument: "__CHANNEL__:" followed by a decimal u32.
-Result<std::uint32_t> channel_id(const bridge::Args& args, std::string_view key) {
-  auto value = args.value(key);
-  if (!value) return std::unexpected(value.error());
-  if (!value->is_string()) {
-    return std::unexpected(args.error(key, "invalid channel value `" + value->to_json() +
-                                               "`, expected a string in the `" +
-                                               std::string(kChannelPrefix) + "ID` format"));
-  }
-  const std::string_view text = value->get_string();
-  if (!text.starts_with(kChannelPrefix))
-    return std::unexpected(args.error(key, "invalid channel string"));
-  const std::string_view digits = text.substr(kChannelPrefix.size());
-  std::uint32_t id = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-    return std::unexpected(args.error(key, "invalid channel ID"));
-  }
-  return id;
-}
 
 Result<nlohmann::json> not_available(std::string_view what) {
   return fail(std::string(what) + " is not available on this platform");
@@ -114,7 +90,7 @@ bool AppService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& r
     result = true;
   } else if (command == "register_listener") {
     auto event = args.string("event");
-    auto handler = event ? channel_id(args, "handler") : Result<std::uint32_t>(0);
+    auto handler = event ? bridge::channel_id_arg(args, "handler") : Result<std::uint32_t>(0);
     if (!event) {
       result = std::unexpected(event.error());
     } else if (!handler) {

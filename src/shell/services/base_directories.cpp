@@ -106,16 +106,14 @@ Result<std::string> cache_dir(const DirectoryEnvironment& env) {
 // itself is how that tool disables it, so it counts as not configured.
 Result<std::string> user_dir(BaseDirectory dir, std::string_view key,
                              const DirectoryEnvironment& env) {
-  auto home = home_dir(env);
-  if (!home) return std::unexpected(home.error());
-  auto config = config_dir(env);
-  if (!config) return std::unexpected(config.error());
-  const std::string file = child(*config, "user-dirs.dirs");
+  auto home = VORLIX_TRY(home_dir(env));
+  auto config = VORLIX_TRY(config_dir(env));
+  const std::string file = child(config, "user-dirs.dirs");
   std::optional<std::string> value;
-  if (auto text = env.read_file(file)) value = user_dirs_entry(*text, key, *home);
-  if (value && clean(*value) != *home) return clean(*value);
+  if (auto text = env.read_file(file)) value = user_dirs_entry(*text, key, home);
+  if (value && clean(*value) != home) return clean(*value);
   // The one folder with a fallback, as desktops expect one to exist.
-  if (dir == BaseDirectory::desktop && !value) return child(*home, "Desktop");
+  if (dir == BaseDirectory::desktop && !value) return child(home, "Desktop");
   const std::string var = "XDG_" + std::string(key) + "_DIR";
   return unavailable(dir, value ? var + " points at the home directory in " + file
                                 : var + " is not set in " + file);

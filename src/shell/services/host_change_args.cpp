@@ -68,13 +68,11 @@ Result<HostChange::Value> read_change_arg(const bridge::Args& args, ChangeArg ki
                         kind == ChangeArg::optional_integer || kind == ChangeArg::optional_image;
   std::optional<json::Value> value;
   if (optional) {
-    auto v = args.optional_value(key);
-    if (!v) return std::unexpected(v.error());
-    if (*v && !(*v)->is_null()) value = **v;
+    auto v = VORLIX_TRY(args.optional_value(key));
+    if (v && !v->is_null()) value = *v;
   } else {
-    auto v = args.value(key);
-    if (!v) return std::unexpected(v.error());
-    value = *v;
+    auto v = VORLIX_TRY(args.value(key));
+    value = v;
   }
   const json::Value v = value.value_or(json::Value{});
   switch (kind) {
@@ -120,9 +118,8 @@ Result<HostChange::Value> read_change_arg(const bridge::Args& args, ChangeArg ki
     case ChangeArg::image:
     case ChangeArg::optional_image: {
       if (!value) return std::shared_ptr<const ImageResource>();
-      auto image = read_image(args, key, v, tables);
-      if (!image) return std::unexpected(image.error());
-      return *image;
+      auto image = VORLIX_TRY(read_image(args, key, v, tables));
+      return image;
     }
     case ChangeArg::json:
       return JsonText{v.to_json()};

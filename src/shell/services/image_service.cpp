@@ -1,23 +1,26 @@
 #include "shell/services/image_service.hpp"
 
+#include <array>
 #include <cstdint>
 
+#include "shell/services/command_table.hpp"
 #include "shell/services/image_resource.hpp"
-#include "shell/services/service_reply.hpp"
 
 namespace vorlix::shell {
 namespace {
 
+using Json = nlohmann::json;
+using S = ResourceTables;
+
 // The pixels as the page sends them: a JSON array of byte values (what a
 // Uint8Array inside the payload object becomes on the wire).
 Result<std::string> read_rgba(const bridge::Args& args) {
-  auto value = args.value("rgba");
-  if (!value) return std::unexpected(value.error());
-  if (!value->is_array())
-    return std::unexpected(args.error("rgba", bridge::invalid_type(*value, "a sequence of bytes")));
+  const auto value = VORLIX_TRY(args.value("rgba"));
+  if (!value.is_array())
+    return std::unexpected(args.error("rgba", bridge::invalid_type(value, "a sequence of bytes")));
   std::string bytes;
-  bytes.reserve(value->size());
-  for (const json::Value& element : value->elements()) {
+  bytes.reserve(value.size());
+  for (const json::Value& element : value.elements()) {
     const bool whole = element.kind() == json::Kind::integer;
     if (!whole || element.get_int() < 0 || element.get_int() > 255) {
       return std::unexpected(args.error(
@@ -30,29 +33,54 @@ Result<std::string> read_rgba(const bridge::Args& args) {
   return bytes;
 }
 
-Result<nlohmann::json> new_image(const bridge::CommandRequest& request, ResourceTables& tables) {
-  const bridge::Args args(request);
-  auto rgba = read_rgba(args);
-  if (!rgba) return std::unexpected(rgba.error());
-  auto width = args.u32("width");
-  if (!width) return std::unexpected(width.error());
-  auto height = args.u32("height");
-  if (!height) return std::unexpected(height.error());
-  auto image = ImageResource::create(std::move(*rgba), *width, *height);
-  if (!image) return std::unexpected(image.error());
-  auto rid = tables.add_to_webview(request.webview_label, std::move(*image));
-  if (!rid) return std::unexpected(rid.error());
-  return *rid;
+// The image is made by the reader: its size is checked against the pixels
+// before anything is registered.
+struct NewImageArgs {
+  std::shared_ptr<ImageResource> image;
+};
+Result<NewImageArgs> read_new_image(S&, const CommandCall& call) {
+  auto rgba = VORLIX_TRY(read_rgba(call.args));
+  const std::uint32_t width = VORLIX_TRY(call.args.u32("width"));
+  const std::uint32_t height = VORLIX_TRY(call.args.u32("height"));
+  auto image = VORLIX_TRY(ImageResource::create(std::move(rgba), width, height));
+  return NewImageArgs{std::move(image)};
+}
+Result<Json> new_image(S& tables, const CommandCall& call, NewImageArgs args) {
+  return VORLIX_TRY(tables.add_to_webview(call.request.webview_label, std::move(args.image)));
 }
 
-Result<std::shared_ptr<ImageResource>> find_image(const bridge::CommandRequest& request,
-                                                  const ResourceTables& tables) {
-  const bridge::Args args(request);
-  auto rid = args.u32("rid");
-  if (!rid) return std::unexpected(rid.error());
-  return tables.find_as<ImageResource>(*rid, {request.window_label, request.webview_label},
-                                       "an image");
+struct ImageArgs {
+  std::shared_ptr<ImageResource> image;
+};
+Result<ImageArgs> read_image(S& tables, const CommandCall& call) {
+  const std::uint32_t rid = VORLIX_TRY(call.args.u32("rid"));
+  auto image = VORLIX_TRY(tables.find_as<ImageResource>(
+      rid, {call.request.window_label, call.request.webview_label}, "an image"));
+  return ImageArgs{std::move(image)};
 }
+
+// The pixels go back as raw bytes, not as JSON.
+Result<bridge::Reply> rgba(S&, const CommandCall&, ImageArgs args) {
+  return bridge::Reply::ok_raw(args.image->rgba());
+}
+Result<Json> size(S&, const CommandCall&, ImageArgs args) {
+  return Json{{"width", args.image->width()}, {"height", args.image->height()}};
+}
+
+Result<Json> from_bytes(S&, const CommandCall&, NoArgs) {
+  return fail(std::string(kImageFromBytesUnsupported));
+}
+Result<Json> from_path(S&, const CommandCall&, NoArgs) {
+  return fail(std::string(kImageFromPathUnsupported));
+}
+
+constexpr auto kCommands = std::to_array<Command<S>>({
+    command<S, read_new_image, new_image>("new"),
+    command<S, read_image, rgba>("rgba"),
+    command<S, read_image, size>("size"),
+    command<S, read_no_args<S>, from_bytes>("from_bytes"),
+    command<S, read_no_args<S>, from_path>("from_path"),
+});
 
 }  // namespace
 
@@ -74,32 +102,7 @@ Result<std::shared_ptr<ImageResource>> ImageResource::create(std::string rgba, s
 ImageService::ImageService(std::shared_ptr<ResourceTables> tables) : tables_(std::move(tables)) {}
 
 bool ImageService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
-  const std::string& command = request.command;
-  if (command == "new") {
-    send_result(reply, new_image(request, *tables_));
-  } else if (command == "rgba") {
-    auto image = find_image(request, *tables_);
-    if (image) {
-      reply.send(bridge::Reply::ok_raw((*image)->rgba()));
-    } else {
-      send_result(reply, std::unexpected(image.error()));
-    }
-  } else if (command == "size") {
-    auto image = find_image(request, *tables_);
-    if (image) {
-      send_result(reply,
-                  nlohmann::json{{"width", (*image)->width()}, {"height", (*image)->height()}});
-    } else {
-      send_result(reply, std::unexpected(image.error()));
-    }
-  } else if (command == "from_bytes") {
-    send_result(reply, fail(std::string(kImageFromBytesUnsupported)));
-  } else if (command == "from_path") {
-    send_result(reply, fail(std::string(kImageFromPathUnsupported)));
-  } else {
-    return false;
-  }
-  return true;
+  return run_command(std::span<const Command<S>>(kCommands), *tables_, request, reply);
 }
 
 }  // namespace vorlix::shell

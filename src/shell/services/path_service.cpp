@@ -2,27 +2,20 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "js/shell_scripts.hpp"
+#include "shell/services/command_table.hpp"
 #include "shell/services/path_functions.hpp"
-#include "shell/services/service_reply.hpp"
 
 namespace vorlix::shell {
 namespace {
 
-// Kept here rather than under js/: the build embeds page scripts only from
-// src/<module>/js, and this one is three lines.
-constexpr std::string_view kPathPageScript = R"js(
-  const plugins = window.__VORLIX_BRIDGE__ && window.__VORLIX_BRIDGE__.plugins;
-  if (plugins && !Object.prototype.hasOwnProperty.call(plugins, 'path')) {
-    Object.defineProperty(plugins, 'path', {
-      value: Object.freeze({ sep: '/', delimiter: ':' }),
-      enumerable: true
-    });
-  }
-)js";
+using Json = nlohmann::json;
+using S = PathServiceState;
 
 Result<std::string> process_cwd() {
   std::vector<char> buffer(4096);
@@ -47,89 +40,100 @@ std::string directory_names() {
   return names;
 }
 
-Result<nlohmann::json> resolve_directory_command(const bridge::Args& args,
-                                                 std::string_view app_identifier,
-                                                 const DirectoryEnvironment& env) {
-  auto value = args.value("directory");
-  if (!value) return std::unexpected(value.error());
-  if (!value->is_string()) {
+struct DirectoryArgs {
+  BaseDirectory directory;
+  std::optional<std::string> path;
+};
+Result<DirectoryArgs> read_directory(S&, const CommandCall& call) {
+  const bridge::Args& args = call.args;
+  const auto value = VORLIX_TRY(args.value("directory"));
+  if (!value.is_string())
     return std::unexpected(
-        args.error("directory", bridge::invalid_type(*value, "a directory name")));
-  }
-  auto dir = directory_from_name(value->get_string());
+        args.error("directory", bridge::invalid_type(value, "a directory name")));
+  auto dir = directory_from_name(value.get_string());
   if (!dir) {
     return std::unexpected(args.error("directory", "unknown directory `" +
-                                                       std::string(value->get_string()) +
+                                                       std::string(value.get_string()) +
                                                        "`, expected one of " + directory_names()));
   }
-  auto sub = args.optional_string("path");
-  if (!sub) return std::unexpected(sub.error());
-  auto base = resolve_directory(*dir, app_identifier, env);
-  if (!base) return std::unexpected(base.error());
-  if (!*sub || (*sub)->empty()) return *base;
-  const std::string parts[] = {*base, **sub};
+  auto sub = VORLIX_TRY(args.optional_string("path"));
+  return DirectoryArgs{*dir, std::move(sub)};
+}
+Result<Json> resolve_directory(S& s, const CommandCall&, DirectoryArgs args) {
+  const std::string base =
+      VORLIX_TRY(shell::resolve_directory(args.directory, s.app_identifier, s.env));
+  if (!args.path || args.path->empty()) return base;
+  const std::string parts[] = {base, *args.path};
   return join_paths(parts);
 }
+
+struct PathArgs {
+  std::string path;
+};
+Result<PathArgs> read_path(S&, const CommandCall& call) {
+  auto path = VORLIX_TRY(call.args.string("path"));
+  return PathArgs{std::move(path)};
+}
+
+struct PathsArgs {
+  std::vector<std::string> paths;
+};
+Result<PathsArgs> read_paths(S&, const CommandCall& call) {
+  auto paths = VORLIX_TRY(call.args.strings("paths"));
+  return PathsArgs{std::move(paths)};
+}
+
+struct BasenameArgs {
+  std::string path;
+  std::optional<std::string> ext;
+};
+Result<BasenameArgs> read_basename(S&, const CommandCall& call) {
+  auto path = VORLIX_TRY(call.args.string("path"));
+  auto ext = VORLIX_TRY(call.args.optional_string("ext"));
+  return BasenameArgs{std::move(path), std::move(ext)};
+}
+
+Result<Json> resolve(S& s, const CommandCall&, PathsArgs args) {
+  // The current directory is read only when a relative path needs it.
+  bool needs_cwd = true;
+  for (const auto& p : args.paths) needs_cwd = needs_cwd && !is_absolute_path(p);
+  if (!needs_cwd) return resolve_paths(args.paths, "/");
+  const std::string cwd = VORLIX_TRY(s.cwd());
+  return resolve_paths(args.paths, cwd);
+}
+Result<Json> normalize(S&, const CommandCall&, PathArgs args) { return normalize_path(args.path); }
+Result<Json> join(S&, const CommandCall&, PathsArgs args) { return join_paths(args.paths); }
+Result<Json> dirname(S&, const CommandCall&, PathArgs args) { return dirname_of(args.path); }
+Result<Json> extname(S&, const CommandCall&, PathArgs args) { return extname_of(args.path); }
+Result<Json> basename(S&, const CommandCall&, BasenameArgs args) {
+  return basename_of(args.path,
+                     args.ext ? std::optional<std::string_view>(*args.ext) : std::nullopt);
+}
+Result<Json> is_absolute(S&, const CommandCall&, PathArgs args) {
+  return is_absolute_path(args.path);
+}
+
+constexpr auto kCommands = std::to_array<Command<S>>({
+    command<S, read_directory, resolve_directory>("resolve_directory"),
+    command<S, read_paths, resolve>("resolve"),
+    command<S, read_path, normalize>("normalize"),
+    command<S, read_paths, join>("join"),
+    command<S, read_path, dirname>("dirname"),
+    command<S, read_path, extname>("extname"),
+    command<S, read_basename, basename>("basename"),
+    command<S, read_path, is_absolute>("is_absolute"),
+});
 
 }  // namespace
 
 PathService::PathService(std::string app_identifier, DirectoryEnvironment env,
                          std::function<Result<std::string>()> cwd)
-    : app_identifier_(std::move(app_identifier)),
-      env_(std::move(env)),
-      cwd_(cwd ? std::move(cwd) : process_cwd) {}
+    : state_{std::move(app_identifier), std::move(env), cwd ? std::move(cwd) : process_cwd} {}
 
-std::optional<std::string> PathService::page_script() const { return std::string(kPathPageScript); }
+std::optional<std::string> PathService::page_script() const { return std::string(js::shell_path); }
 
 bool PathService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
-  const std::string& command = request.command;
-  const bridge::Args args(request);
-  auto with_path = [&](auto&& fn) -> Result<nlohmann::json> {
-    auto path = args.string("path");
-    if (!path) return std::unexpected(path.error());
-    return fn(*path);
-  };
-  auto with_paths = [&](auto&& fn) -> Result<nlohmann::json> {
-    auto paths = args.strings("paths");
-    if (!paths) return std::unexpected(paths.error());
-    return fn(*paths);
-  };
-
-  Result<nlohmann::json> result;
-  if (command == "resolve_directory") {
-    result = resolve_directory_command(args, app_identifier_, env_);
-  } else if (command == "resolve") {
-    result = with_paths([&](const std::vector<std::string>& paths) -> Result<nlohmann::json> {
-      // The current directory is read only when a relative path needs it.
-      bool needs_cwd = true;
-      for (const auto& p : paths) needs_cwd = needs_cwd && !is_absolute_path(p);
-      if (!needs_cwd) return resolve_paths(paths, "/");
-      auto cwd = cwd_();
-      if (!cwd) return std::unexpected(cwd.error());
-      return resolve_paths(paths, *cwd);
-    });
-  } else if (command == "normalize") {
-    result = with_path([](const std::string& p) { return nlohmann::json(normalize_path(p)); });
-  } else if (command == "join") {
-    result =
-        with_paths([](const std::vector<std::string>& p) { return nlohmann::json(join_paths(p)); });
-  } else if (command == "dirname") {
-    result = with_path([](const std::string& p) { return nlohmann::json(dirname_of(p)); });
-  } else if (command == "extname") {
-    result = with_path([](const std::string& p) { return nlohmann::json(extname_of(p)); });
-  } else if (command == "basename") {
-    result = with_path([&](const std::string& p) -> Result<nlohmann::json> {
-      auto ext = args.optional_string("ext");
-      if (!ext) return std::unexpected(ext.error());
-      return basename_of(p, *ext ? std::optional<std::string_view>(**ext) : std::nullopt);
-    });
-  } else if (command == "is_absolute") {
-    result = with_path([](const std::string& p) { return nlohmann::json(is_absolute_path(p)); });
-  } else {
-    return false;
-  }
-  send_result(reply, result);
-  return true;
+  return run_command(std::span<const Command<S>>(kCommands), state_, request, reply);
 }
 
 }  // namespace vorlix::shell

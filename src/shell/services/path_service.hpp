@@ -10,6 +10,12 @@
 
 namespace vorlix::shell {
 
+struct PathServiceState {
+  std::string app_identifier;
+  DirectoryEnvironment env;
+  std::function<Result<std::string>()> cwd;
+};
+
 class PathService final : public bridge::Service {
  public:
   // `app_identifier` names the application's own folders; `cwd` answers the
@@ -24,9 +30,7 @@ class PathService final : public bridge::Service {
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
  private:
-  std::string app_identifier_;
-  DirectoryEnvironment env_;
-  std::function<Result<std::string>()> cwd_;
+  PathServiceState state_;
 };
 
 }  // namespace vorlix::shell

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bridge/service.hpp"
+#include "shell/services/host_commands.hpp"
 #include "shell/services/resource_table.hpp"
 #include "shell/services/window_host.hpp"
 
@@ -22,8 +23,7 @@ class WebviewService final : public bridge::Service {
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
  private:
-  std::shared_ptr<WindowHost> host_;
-  std::shared_ptr<ResourceTables> tables_;
+  HostServiceState state_;
 };
 
 }  // namespace vorlix::shell

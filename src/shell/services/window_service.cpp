@@ -2,133 +2,16 @@
 
 #include <array>
 
-#include "shell/services/host_change_args.hpp"
+#include "js/shell_scripts.hpp"
+#include "shell/services/host_commands.hpp"
 #include "shell/services/physical_json.hpp"
-#include "shell/services/service_reply.hpp"
 
 namespace vorlix::shell {
 namespace {
 
-// Kept here rather than under js/: the build embeds page scripts only from
-// src/<module>/js. Linux has no macOS-style double-click handling on
-// mouse-up, so both click counts act on mouse-down.
-constexpr std::string_view kDragRegionScript = R"js(
-  const ATTRIBUTE = 'data-vorlix-drag-region';
-  const CLICKABLE_TAGS = new Set(['A', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'LABEL', 'SUMMARY']);
-  const CLICKABLE_ROLES = new Set(['button', 'link', 'menuitem', 'tab', 'checkbox', 'radio', 'switch', 'option']);
-
-  function isClickable(element) {
-    if (CLICKABLE_TAGS.has(element.tagName)) return true;
-    const editable = element.getAttribute('contenteditable');
-    if (editable !== null && editable !== 'false') return true;
-    const tabindex = element.getAttribute('tabindex');
-    if (tabindex !== null && tabindex !== '-1') return true;
-    const role = element.getAttribute('role');
-    return role !== null && CLICKABLE_ROLES.has(role);
-  }
-
-  function startsInDragRegion(event) {
-    for (const node of event.composedPath()) {
-      if (!(node instanceof HTMLElement)) continue;
-      const value = node.getAttribute(ATTRIBUTE);
-      if (value === null) {
-        if (isClickable(node)) return false;
-        continue;
-      }
-      if (value === 'false') return false;
-      if (value === 'deep') return true;
-      if (value === '' || value === 'true') return node === event.target;
-    }
-    return false;
-  }
-
-  document.addEventListener('mousedown', function (event) {
-    if (event.button !== 0 || (event.detail !== 1 && event.detail !== 2)) return;
-    if (!startsInDragRegion(event)) return;
-    event.preventDefault();
-    event.stopPropagation();
-    const command = event.detail === 2 ? 'internal_toggle_maximize' : 'start_dragging';
-    // A refusal (the grant does not allow dragging) is expected; it must not
-    // surface as an unhandled rejection on every press.
-    window.__VORLIX_BRIDGE__.invoke('plugin:window|' + command).catch(function () {});
-  });
-)js";
-
-struct FlagQuery {
-  std::string_view command;
-  WindowFlag flag;
-};
-constexpr std::array kFlagQueries{
-    FlagQuery{"is_fullscreen", WindowFlag::fullscreen},
-    FlagQuery{"is_minimized", WindowFlag::minimized},
-    FlagQuery{"is_maximized", WindowFlag::maximized},
-    FlagQuery{"is_focused", WindowFlag::focused},
-    FlagQuery{"is_decorated", WindowFlag::decorated},
-    FlagQuery{"is_resizable", WindowFlag::resizable},
-    FlagQuery{"is_maximizable", WindowFlag::maximizable},
-    FlagQuery{"is_minimizable", WindowFlag::minimizable},
-    FlagQuery{"is_closable", WindowFlag::closable},
-    FlagQuery{"is_visible", WindowFlag::visible},
-    FlagQuery{"is_enabled", WindowFlag::enabled},
-    FlagQuery{"is_always_on_top", WindowFlag::always_on_top},
-};
-
-struct ChangeCommand {
-  std::string_view command;
-  ChangeArg arg;
-  std::string_view key;
-};
-constexpr std::array kChanges{
-    ChangeCommand{"center", ChangeArg::none, ""},
-    ChangeCommand{"close", ChangeArg::none, ""},
-    ChangeCommand{"destroy", ChangeArg::none, ""},
-    ChangeCommand{"hide", ChangeArg::none, ""},
-    ChangeCommand{"show", ChangeArg::none, ""},
-    ChangeCommand{"maximize", ChangeArg::none, ""},
-    ChangeCommand{"minimize", ChangeArg::none, ""},
-    ChangeCommand{"unmaximize", ChangeArg::none, ""},
-    ChangeCommand{"unminimize", ChangeArg::none, ""},
-    ChangeCommand{"toggle_maximize", ChangeArg::none, ""},
-    ChangeCommand{"set_focus", ChangeArg::none, ""},
-    ChangeCommand{"start_dragging", ChangeArg::none, ""},
-    ChangeCommand{"start_resize_dragging", ChangeArg::text, "value"},
-    ChangeCommand{"request_user_attention", ChangeArg::optional_text, "value"},
-    ChangeCommand{"set_title", ChangeArg::text, "value"},
-    ChangeCommand{"set_size", ChangeArg::size, "value"},
-    ChangeCommand{"set_min_size", ChangeArg::optional_size, "value"},
-    ChangeCommand{"set_max_size", ChangeArg::optional_size, "value"},
-    ChangeCommand{"set_size_constraints", ChangeArg::json, "value"},
-    ChangeCommand{"set_position", ChangeArg::position, "value"},
-    ChangeCommand{"set_resizable", ChangeArg::flag, "value"},
-    ChangeCommand{"set_maximizable", ChangeArg::flag, "value"},
-    ChangeCommand{"set_minimizable", ChangeArg::flag, "value"},
-    ChangeCommand{"set_closable", ChangeArg::flag, "value"},
-    ChangeCommand{"set_decorations", ChangeArg::flag, "value"},
-    ChangeCommand{"set_always_on_top", ChangeArg::flag, "value"},
-    ChangeCommand{"set_always_on_bottom", ChangeArg::flag, "value"},
-    ChangeCommand{"set_visible_on_all_workspaces", ChangeArg::flag, "value"},
-    ChangeCommand{"set_content_protected", ChangeArg::flag, "value"},
-    ChangeCommand{"set_skip_taskbar", ChangeArg::flag, "value"},
-    ChangeCommand{"set_shadow", ChangeArg::flag, "value"},
-    ChangeCommand{"set_fullscreen", ChangeArg::flag, "value"},
-    ChangeCommand{"set_simple_fullscreen", ChangeArg::flag, "value"},
-    ChangeCommand{"set_focusable", ChangeArg::flag, "value"},
-    ChangeCommand{"set_enabled", ChangeArg::flag, "value"},
-    ChangeCommand{"set_icon", ChangeArg::image, "value"},
-    ChangeCommand{"set_background_color", ChangeArg::json, "color"},
-    ChangeCommand{"set_theme", ChangeArg::optional_text, "value"},
-    ChangeCommand{"set_title_bar_style", ChangeArg::text, "value"},
-    ChangeCommand{"set_effects", ChangeArg::json, "value"},
-    ChangeCommand{"set_progress_bar", ChangeArg::json, "value"},
-    ChangeCommand{"set_badge_count", ChangeArg::optional_integer, "value"},
-    ChangeCommand{"set_badge_label", ChangeArg::optional_text, "value"},
-    ChangeCommand{"set_overlay_icon", ChangeArg::optional_image, "value"},
-    ChangeCommand{"set_cursor_grab", ChangeArg::flag, "value"},
-    ChangeCommand{"set_cursor_visible", ChangeArg::flag, "value"},
-    ChangeCommand{"set_cursor_icon", ChangeArg::text, "value"},
-    ChangeCommand{"set_cursor_position", ChangeArg::position, "value"},
-    ChangeCommand{"set_ignore_cursor_events", ChangeArg::flag, "value"},
-};
+using Json = nlohmann::json;
+using S = HostServiceState;
+using WindowTarget = TargetArgs<HostWindow>;
 
 std::optional<platform::Monitor> monitor_at(const std::vector<platform::Monitor>& monitors,
                                             double x, double y) {
@@ -143,154 +26,209 @@ std::optional<platform::Monitor> monitor_at(const std::vector<platform::Monitor>
 }
 
 Result<double> coordinate(const bridge::Args& args, std::string_view key) {
-  auto v = args.value(key);
-  if (!v) return std::unexpected(v.error());
-  switch (v->kind()) {
+  const auto v = VORLIX_TRY(args.value(key));
+  switch (v.kind()) {
     case json::Kind::integer:
-      return static_cast<double>(v->get_int());
+      return static_cast<double>(v.get_int());
     case json::Kind::unsigned_integer:
-      return static_cast<double>(v->get_uint());
+      return static_cast<double>(v.get_uint());
     case json::Kind::floating:
-      return v->get_double();
+      return v.get_double();
     default:
-      return std::unexpected(args.error(key, bridge::invalid_type(*v, "a number")));
+      return std::unexpected(args.error(key, bridge::invalid_type(v, "a number")));
   }
 }
+
+// Commands about no window in particular.
+
+Result<Json> all_windows(S& s, const CommandCall&, NoArgs) { return Json(s.host->window_labels()); }
+
+struct CreateArgs {
+  JsonText options;
+};
+Result<CreateArgs> read_create(S&, const CommandCall& call) {
+  const auto options = VORLIX_TRY(call.args.value("options"));
+  return CreateArgs{JsonText{options.to_json()}};
+}
+Result<Json> create(S& s, const CommandCall&, CreateArgs args) {
+  VORLIX_TRY(s.host->create_window(args.options));
+  return nullptr;
+}
+
+Result<Json> primary_monitor(S& s, const CommandCall&, NoArgs) {
+  return to_json(s.host->primary_monitor());
+}
+
+Result<Json> available_monitors(S& s, const CommandCall&, NoArgs) {
+  Json list = Json::array();
+  for (const auto& m : s.host->monitors()) list.push_back(to_json(m));
+  return list;
+}
+
+struct PointArgs {
+  double x = 0;
+  double y = 0;
+};
+Result<PointArgs> read_point(S&, const CommandCall& call) {
+  const double x = VORLIX_TRY(coordinate(call.args, "x"));
+  const double y = VORLIX_TRY(coordinate(call.args, "y"));
+  return PointArgs{x, y};
+}
+Result<Json> monitor_from_point(S& s, const CommandCall&, PointArgs at) {
+  return to_json(monitor_at(s.host->monitors(), at.x, at.y));
+}
+
+Result<Json> cursor_position(S& s, const CommandCall&, NoArgs) {
+  return to_json(s.host->cursor_position());
+}
+
+// Activities and scenes exist on mobile systems only.
+Result<Json> mobile_only(S&, const CommandCall&, NoArgs) { return nullptr; }
+
+// Queries about one window.
+
+template <WindowFlag Flag>
+Result<Json> flag(S&, const CommandCall&, WindowTarget w) {
+  return w.target->flag(Flag);
+}
+Result<Json> scale_factor(S&, const CommandCall&, WindowTarget w) {
+  return w.target->scale_factor();
+}
+Result<Json> inner_position(S&, const CommandCall&, WindowTarget w) {
+  return to_json(w.target->inner_position());
+}
+Result<Json> outer_position(S&, const CommandCall&, WindowTarget w) {
+  return to_json(w.target->outer_position());
+}
+Result<Json> inner_size(S&, const CommandCall&, WindowTarget w) {
+  return to_json(w.target->inner_size());
+}
+Result<Json> outer_size(S&, const CommandCall&, WindowTarget w) {
+  return to_json(w.target->outer_size());
+}
+Result<Json> title(S&, const CommandCall&, WindowTarget w) { return w.target->title(); }
+Result<Json> current_monitor(S&, const CommandCall&, WindowTarget w) {
+  return to_json(w.target->current_monitor());
+}
+Result<Json> theme(S&, const CommandCall&, WindowTarget w) { return theme_name(w.target->theme()); }
+
+// What a double click on a drag region does: nothing for a window whose
+// size the user may not change.
+Result<Json> internal_toggle_maximize(S&, const CommandCall&, WindowTarget w) {
+  if (w.target->flag(WindowFlag::resizable) && w.target->flag(WindowFlag::maximizable))
+    VORLIX_TRY(w.target->apply(HostChange{"toggle_maximize", std::monostate{}}));
+  return nullptr;
+}
+
+constexpr auto read_window = read_target<HostWindow>;
+template <WindowFlag F>
+constexpr Command<S> flag_query(std::string_view name) {
+  return command<S, read_window, flag<F>>(name);
+}
+template <ChangeArg Arg, const char* Key = kValueKey>
+constexpr Command<S> window_change(std::string_view name) {
+  return change<HostWindow, Arg, Key>(name);
+}
+
+constexpr auto kCommands = std::to_array<Command<S>>({
+    command<S, read_no_args<S>, all_windows>("get_all_windows"),
+    command<S, read_create, create>("create"),
+    command<S, read_no_args<S>, primary_monitor>("primary_monitor"),
+    command<S, read_no_args<S>, available_monitors>("available_monitors"),
+    command<S, read_point, monitor_from_point>("monitor_from_point"),
+    command<S, read_no_args<S>, cursor_position>("cursor_position"),
+    command<S, read_no_args<S>, mobile_only>("activity_name"),
+    command<S, read_no_args<S>, mobile_only>("scene_identifier"),
+
+    flag_query<WindowFlag::fullscreen>("is_fullscreen"),
+    flag_query<WindowFlag::minimized>("is_minimized"),
+    flag_query<WindowFlag::maximized>("is_maximized"),
+    flag_query<WindowFlag::focused>("is_focused"),
+    flag_query<WindowFlag::decorated>("is_decorated"),
+    flag_query<WindowFlag::resizable>("is_resizable"),
+    flag_query<WindowFlag::maximizable>("is_maximizable"),
+    flag_query<WindowFlag::minimizable>("is_minimizable"),
+    flag_query<WindowFlag::closable>("is_closable"),
+    flag_query<WindowFlag::visible>("is_visible"),
+    flag_query<WindowFlag::enabled>("is_enabled"),
+    flag_query<WindowFlag::always_on_top>("is_always_on_top"),
+    command<S, read_window, scale_factor>("scale_factor"),
+    command<S, read_window, inner_position>("inner_position"),
+    command<S, read_window, outer_position>("outer_position"),
+    command<S, read_window, inner_size>("inner_size"),
+    command<S, read_window, outer_size>("outer_size"),
+    command<S, read_window, title>("title"),
+    command<S, read_window, current_monitor>("current_monitor"),
+    command<S, read_window, theme>("theme"),
+    command<S, read_window, internal_toggle_maximize>("internal_toggle_maximize"),
+
+    window_change<ChangeArg::none>("center"),
+    window_change<ChangeArg::none>("close"),
+    window_change<ChangeArg::none>("destroy"),
+    window_change<ChangeArg::none>("hide"),
+    window_change<ChangeArg::none>("show"),
+    window_change<ChangeArg::none>("maximize"),
+    window_change<ChangeArg::none>("minimize"),
+    window_change<ChangeArg::none>("unmaximize"),
+    window_change<ChangeArg::none>("unminimize"),
+    window_change<ChangeArg::none>("toggle_maximize"),
+    window_change<ChangeArg::none>("set_focus"),
+    window_change<ChangeArg::none>("start_dragging"),
+    window_change<ChangeArg::text>("start_resize_dragging"),
+    window_change<ChangeArg::optional_text>("request_user_attention"),
+    window_change<ChangeArg::text>("set_title"),
+    window_change<ChangeArg::size>("set_size"),
+    window_change<ChangeArg::optional_size>("set_min_size"),
+    window_change<ChangeArg::optional_size>("set_max_size"),
+    window_change<ChangeArg::json>("set_size_constraints"),
+    window_change<ChangeArg::position>("set_position"),
+    window_change<ChangeArg::flag>("set_resizable"),
+    window_change<ChangeArg::flag>("set_maximizable"),
+    window_change<ChangeArg::flag>("set_minimizable"),
+    window_change<ChangeArg::flag>("set_closable"),
+    window_change<ChangeArg::flag>("set_decorations"),
+    window_change<ChangeArg::flag>("set_always_on_top"),
+    window_change<ChangeArg::flag>("set_always_on_bottom"),
+    window_change<ChangeArg::flag>("set_visible_on_all_workspaces"),
+    window_change<ChangeArg::flag>("set_content_protected"),
+    window_change<ChangeArg::flag>("set_skip_taskbar"),
+    window_change<ChangeArg::flag>("set_shadow"),
+    window_change<ChangeArg::flag>("set_fullscreen"),
+    window_change<ChangeArg::flag>("set_simple_fullscreen"),
+    window_change<ChangeArg::flag>("set_focusable"),
+    window_change<ChangeArg::flag>("set_enabled"),
+    window_change<ChangeArg::image>("set_icon"),
+    window_change<ChangeArg::json, kColorKey>("set_background_color"),
+    window_change<ChangeArg::optional_text>("set_theme"),
+    window_change<ChangeArg::text>("set_title_bar_style"),
+    window_change<ChangeArg::json>("set_effects"),
+    window_change<ChangeArg::json>("set_progress_bar"),
+    window_change<ChangeArg::optional_integer>("set_badge_count"),
+    window_change<ChangeArg::optional_text>("set_badge_label"),
+    window_change<ChangeArg::optional_image>("set_overlay_icon"),
+    window_change<ChangeArg::flag>("set_cursor_grab"),
+    window_change<ChangeArg::flag>("set_cursor_visible"),
+    window_change<ChangeArg::text>("set_cursor_icon"),
+    window_change<ChangeArg::position>("set_cursor_position"),
+    window_change<ChangeArg::flag>("set_ignore_cursor_events"),
+});
 
 }  // namespace
 
-std::string_view drag_region_script() { return kDragRegionScript; }
+// Linux has no macOS-style double-click handling on mouse-up, so the script
+// acts on mouse-down for both click counts.
+std::string_view drag_region_script() { return js::shell_drag_region; }
 
 WindowService::WindowService(std::shared_ptr<WindowHost> host,
                              std::shared_ptr<ResourceTables> tables)
-    : host_(std::move(host)), tables_(std::move(tables)) {}
+    : state_{std::move(host), std::move(tables)} {}
 
 std::optional<std::string> WindowService::page_script() const {
-  return std::string(kDragRegionScript);
+  return std::string(js::shell_drag_region);
 }
 
 bool WindowService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
-  const std::string& command = request.command;
-  const bridge::Args args(request);
-
-  // Commands about no window in particular.
-  if (command == "get_all_windows") {
-    send_result(reply, nlohmann::json(host_->window_labels()));
-    return true;
-  }
-  if (command == "create") {
-    auto options = args.value("options");
-    if (!options) {
-      send_result(reply, std::unexpected(options.error()));
-    } else {
-      auto created = host_->create_window(JsonText{options->to_json()});
-      send_result(reply,
-                  created ? Result<nlohmann::json>(nullptr) : std::unexpected(created.error()));
-    }
-    return true;
-  }
-  if (command == "primary_monitor") {
-    send_result(reply, to_json(host_->primary_monitor()));
-    return true;
-  }
-  if (command == "available_monitors") {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& m : host_->monitors()) list.push_back(to_json(m));
-    send_result(reply, list);
-    return true;
-  }
-  if (command == "monitor_from_point") {
-    auto x = coordinate(args, "x");
-    auto y = x ? coordinate(args, "y") : Result<double>(0);
-    if (!x || !y) {
-      send_result(reply, std::unexpected(!x ? x.error() : y.error()));
-    } else {
-      send_result(reply, to_json(monitor_at(host_->monitors(), *x, *y)));
-    }
-    return true;
-  }
-  if (command == "cursor_position") {
-    send_result(reply, to_json(host_->cursor_position()));
-    return true;
-  }
-  if (command == "activity_name" || command == "scene_identifier") {
-    send_result(reply, nullptr);  // activities and scenes exist on mobile systems only
-    return true;
-  }
-
-  const FlagQuery* flag_query = nullptr;
-  for (const auto& q : kFlagQueries) {
-    if (q.command == command) flag_query = &q;
-  }
-  const ChangeCommand* change = nullptr;
-  for (const auto& c : kChanges) {
-    if (c.command == command) change = &c;
-  }
-  static constexpr std::array kQueries{
-      "scale_factor",    "inner_position", "outer_position",
-      "inner_size",      "outer_size",     "title",
-      "current_monitor", "theme",          "internal_toggle_maximize"};
-  bool query = flag_query != nullptr;
-  for (const char* q : kQueries) query = query || command == q;
-  if (!query && change == nullptr) return false;
-
-  // Everything below acts on one window: `label`, or the caller's own.
-  auto label = args.optional_string("label");
-  if (!label) {
-    send_result(reply, std::unexpected(label.error()));
-    return true;
-  }
-  const std::string target = label->value_or(request.window_label);
-  HostWindow* window = host_->window(target);
-  if (window == nullptr) {
-    send_result(reply, fail("window not found: " + target));
-    return true;
-  }
-
-  if (change != nullptr) {
-    auto value = read_change_arg(args, change->arg, change->key, *tables_);
-    if (!value) {
-      send_result(reply, std::unexpected(value.error()));
-      return true;
-    }
-    auto done = window->apply(HostChange{std::string(change->command), std::move(*value)});
-    send_result(reply, done ? Result<nlohmann::json>(nullptr) : std::unexpected(done.error()));
-    return true;
-  }
-
-  nlohmann::json result;
-  if (flag_query != nullptr) {
-    result = window->flag(flag_query->flag);
-  } else if (command == "scale_factor") {
-    result = window->scale_factor();
-  } else if (command == "inner_position") {
-    result = to_json(window->inner_position());
-  } else if (command == "outer_position") {
-    result = to_json(window->outer_position());
-  } else if (command == "inner_size") {
-    result = to_json(window->inner_size());
-  } else if (command == "outer_size") {
-    result = to_json(window->outer_size());
-  } else if (command == "title") {
-    result = window->title();
-  } else if (command == "current_monitor") {
-    result = to_json(window->current_monitor());
-  } else if (command == "theme") {
-    result = theme_name(window->theme());
-  } else if (command == "internal_toggle_maximize") {
-    // What a double click on a drag region does: nothing for a window whose
-    // size the user may not change.
-    if (window->flag(WindowFlag::resizable) && window->flag(WindowFlag::maximizable)) {
-      auto done = window->apply(HostChange{"toggle_maximize", std::monostate{}});
-      if (!done) {
-        send_result(reply, std::unexpected(done.error()));
-        return true;
-      }
-    }
-    result = nullptr;
-  }
-  send_result(reply, result);
-  return true;
+  return run_command(std::span<const Command<S>>(kCommands), state_, request, reply);
 }
 
 }  // namespace vorlix::shell

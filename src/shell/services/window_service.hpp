@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bridge/service.hpp"
+#include "shell/services/host_commands.hpp"
 #include "shell/services/resource_table.hpp"
 #include "shell/services/window_host.hpp"
 
@@ -19,8 +20,7 @@ class WindowService final : public bridge::Service {
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
  private:
-  std::shared_ptr<WindowHost> host_;
-  std::shared_ptr<ResourceTables> tables_;
+  HostServiceState state_;
 };
 
 // The drag-region script: a primary-button press in an element marked

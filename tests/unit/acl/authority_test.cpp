@@ -44,11 +44,11 @@ TEST_P(PanelCheck, PassesOrIsRefusedWithTheKeyAsSent) {
   const Authority authority = make_authority("https://panel.vorlix.com/panel");
   const auto result = authority.check(row.key, row.window, row.window, url(row.source));
   if (row.passes) {
-    ASSERT_TRUE(result) << result.error();
+    ASSERT_TRUE(result) << result.error().message;
     EXPECT_EQ(result->entries.size(), row.entries);
   } else {
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "Command " + row.key + " not allowed by ACL");
+    EXPECT_EQ(result.error().message, "Command " + row.key + " not allowed by ACL");
   }
 }
 
@@ -121,7 +121,7 @@ TEST(LocalServerBase, AnotherPortOrHostSpellingIsRemote) {
   for (const char* source : {"http://localhost:18431", "http://127.0.0.1:18432", "http://127.0.0.1",
                              "https://127.0.0.1:18431"}) {
     EXPECT_FALSE(authority.check(kTitle, "main", "main", url(source))) << source;
-    EXPECT_EQ(authority.check("greet", "main", "main", url(source)).error(),
+    EXPECT_EQ(authority.check("greet", "main", "main", url(source)).error().message,
               "Command greet not allowed by ACL")
         << source;
     EXPECT_TRUE(authority.check(kChannelFetchKey, "main", "main", url(source))) << source;
@@ -130,21 +130,21 @@ TEST(LocalServerBase, AnotherPortOrHostSpellingIsRemote) {
 
 TEST(Classify, OrderOfTheLocalTests) {
   Authority authority = make_authority("https://panel.vorlix.com/panel");
-  EXPECT_EQ(authority.classify(url("vorlix://localhost/x")).kind, OriginKind::Local);
-  EXPECT_EQ(authority.classify(url("https://panel.vorlix.com/")).kind, OriginKind::Local);
-  EXPECT_EQ(authority.classify(url("myscheme://anything")).kind, OriginKind::Remote);
+  EXPECT_EQ(authority.classify(url("vorlix://localhost/x")).kind, OriginKind::local);
+  EXPECT_EQ(authority.classify(url("https://panel.vorlix.com/")).kind, OriginKind::local);
+  EXPECT_EQ(authority.classify(url("myscheme://anything")).kind, OriginKind::remote);
   authority.schemes().add("myscheme");
-  EXPECT_EQ(authority.classify(url("myscheme://anything")).kind, OriginKind::Local);
-  EXPECT_EQ(authority.classify(url("other://anything")).kind, OriginKind::Remote);
+  EXPECT_EQ(authority.classify(url("myscheme://anything")).kind, OriginKind::local);
+  EXPECT_EQ(authority.classify(url("other://anything")).kind, OriginKind::remote);
   const Origin remote = authority.classify(url("https://evil.example/a"));
-  EXPECT_EQ(remote.kind, OriginKind::Remote);
+  EXPECT_EQ(remote.kind, OriginKind::remote);
   EXPECT_EQ(remote.url.href(), "https://evil.example/a");
 }
 
 TEST(Classify, BaseThatCannotServeAsBaseMakesNothingLocal) {
   const Authority authority = make_authority("mailto:panel@vorlix.com");
-  EXPECT_EQ(authority.classify(url("mailto:panel@vorlix.com")).kind, OriginKind::Remote);
-  EXPECT_EQ(authority.classify(url("vorlix://localhost")).kind, OriginKind::Local);
+  EXPECT_EQ(authority.classify(url("mailto:panel@vorlix.com")).kind, OriginKind::remote);
+  EXPECT_EQ(authority.classify(url("vorlix://localhost")).kind, OriginKind::local);
 }
 
 // Hand-made grants for the rules this application's grant does not exercise.
@@ -239,7 +239,7 @@ TEST(Check, RemoteEntryServesOnlyTheOriginsItsPatternAccepts) {
     const auto r = authority.check(c.key, "main", "main", url(c.source));
     EXPECT_EQ(r.has_value(), c.passes) << c.source << " " << c.key;
     if (!c.passes && !r) {
-      EXPECT_EQ(r.error(), denial_text(c.key));
+      EXPECT_EQ(r.error().message, denial_text(c.key));
     }
   }
   // The labels still apply to remote entries.
@@ -250,7 +250,7 @@ TEST(Check, ApplicationManifestTakesAwayTheOpenApplicationCommand) {
   AccessData data;
   data.has_app_manifest = true;
   const Authority authority(std::move(data), url("https://a.example/"));
-  EXPECT_EQ(authority.check("greet", "main", "main", url("https://a.example/")).error(),
+  EXPECT_EQ(authority.check("greet", "main", "main", url("https://a.example/")).error().message,
             "Command greet not allowed by ACL");
   EXPECT_TRUE(authority.check(kChannelFetchKey, "main", "main", url("https://a.example/")));
 }

@@ -251,8 +251,7 @@ TEST(RecordThread, RunsOnANamedThreadWithAnEightMebibyteStack) {
     on_other_thread = std::this_thread::get_id() != caller;
     return ConfigRecord{};
   });
-  ASSERT_TRUE(result.has_value());
-  EXPECT_TRUE(result->has_value());
+  EXPECT_TRUE(result.has_value());
   EXPECT_EQ(name, "vorlix-config");
   EXPECT_GE(stack, app::kRecordThreadStack);
   EXPECT_TRUE(on_other_thread);
@@ -260,9 +259,9 @@ TEST(RecordThread, RunsOnANamedThreadWithAnEightMebibyteStack) {
 
 TEST(RecordThread, HandsBackTheRecordFunctionsError) {
   auto result = app::build_record_on_thread([]() -> Result<ConfigRecord> { return fail("nope"); });
-  ASSERT_TRUE(result.has_value());
-  ASSERT_FALSE(result->has_value());
-  EXPECT_EQ(result->error().message, "nope");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().stage, app::RecordFailure::Stage::build);
+  EXPECT_EQ(result.error().error.message, "nope");
 }
 
 }  // namespace

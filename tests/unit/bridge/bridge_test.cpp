@@ -22,10 +22,10 @@ class BridgeTest : public testing::Test {
     setup.invoke_key = std::string(kKey);
     setup.registry = &registry;
     setup.access = [this](std::string_view key, std::string_view window, std::string_view webview,
-                          const Url& source) -> std::expected<acl::AccessResult, std::string> {
+                          const Url& source) -> Result<acl::AccessResult> {
       seen_access.push_back(std::string(key) + " " + std::string(window) + " " +
                             std::string(webview) + " " + source.origin());
-      if (key == "denied") return std::unexpected("Command denied not allowed by ACL");
+      if (key == "denied") return fail("Command denied not allowed by ACL");
       return acl::AccessResult{};
     };
     setup.app_handler = handle_app_command;

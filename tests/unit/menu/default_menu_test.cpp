@@ -13,7 +13,7 @@
 namespace vorlix::menu {
 namespace {
 
-using enum ItemKind;
+using K = ItemKind;
 
 struct Row {
   ItemKind kind;
@@ -29,7 +29,7 @@ struct ExpectedSubmenu {
 };
 
 KeyEquivalent cmd(char k) { return KeyEquivalent{k, modifier::primary}; }
-const Row separator{Separator, "", std::nullopt, ""};
+const Row separator{K::separator, "", std::nullopt, ""};
 
 Menu build(std::string_view running_name = "Vorlix") {
   DefaultMenuInputs inputs;
@@ -43,36 +43,36 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
   const std::vector<ExpectedSubmenu> expected = {
       {"Vorlix",
        {
-           {About, "About Vorlix", std::nullopt, "orderFrontStandardAboutPanelWithOptions:"},
+           {K::about, "About Vorlix", std::nullopt, "orderFrontStandardAboutPanelWithOptions:"},
            separator,
-           {Services, "Services", std::nullopt, "", false},
+           {K::services, "Services", std::nullopt, "", false},
            separator,
-           {Hide, "Hide Vorlix", cmd('h'), "hide:"},
-           {HideOthers, "Hide Others", KeyEquivalent{'h', modifier::primary | modifier::alt},
+           {K::hide, "Hide Vorlix", cmd('h'), "hide:"},
+           {K::hide_others, "Hide Others", KeyEquivalent{'h', modifier::primary | modifier::alt},
             "hideOtherApplications:", false},
            separator,
-           {Quit, "Quit Vorlix", cmd('q'), "terminate:"},
+           {K::quit, "Quit Vorlix", cmd('q'), "terminate:"},
        }},
-      {"File", {{CloseWindow, "C&lose Window", cmd('w'), "performClose:"}}},
+      {"File", {{K::close_window, "C&lose Window", cmd('w'), "performClose:"}}},
       {"Edit",
        {
-           {Undo, "Undo", cmd('z'), "undo:"},
-           {Redo, "Redo", KeyEquivalent{'z', modifier::primary | modifier::shift}, "redo:"},
+           {K::undo, "Undo", cmd('z'), "undo:"},
+           {K::redo, "Redo", KeyEquivalent{'z', modifier::primary | modifier::shift}, "redo:"},
            separator,
-           {Cut, "Cu&t", cmd('x'), "cut:"},
-           {Copy, "&Copy", cmd('c'), "copy:"},
-           {Paste, "&Paste", cmd('v'), "paste:"},
-           {SelectAll, "Select &All", cmd('a'), "selectAll:"},
+           {K::cut, "Cu&t", cmd('x'), "cut:"},
+           {K::copy, "&Copy", cmd('c'), "copy:"},
+           {K::paste, "&Paste", cmd('v'), "paste:"},
+           {K::select_all, "Select &All", cmd('a'), "selectAll:"},
        }},
       {"View",
-       {{ToggleFullScreen, "Toggle Full Screen",
+       {{K::toggle_full_screen, "Toggle Full Screen",
          KeyEquivalent{'f', modifier::primary | modifier::control}, "toggleFullScreen:"}}},
       {"Window",
        {
-           {Minimize, "&Minimize", cmd('m'), "performMiniaturize:"},
-           {Zoom, "Zoom", std::nullopt, "performZoom:"},
+           {K::minimize, "&Minimize", cmd('m'), "performMiniaturize:"},
+           {K::zoom, "Zoom", std::nullopt, "performZoom:"},
            separator,
-           {CloseWindow, "C&lose Window", cmd('w'), "performClose:"},
+           {K::close_window, "C&lose Window", cmd('w'), "performClose:"},
        }},
       {"Help", {}},
   };

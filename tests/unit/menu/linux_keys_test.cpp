@@ -12,18 +12,18 @@ namespace {
 // Every key equivalent of the default menu, as the Linux backend binds and shows it.
 TEST(LinuxKeys, DefaultMenuMapping) {
   const std::map<ItemKind, std::pair<std::string, std::string>> expected = {
-      {ItemKind::Hide, {"<Control>h", "Ctrl+H"}},
-      {ItemKind::HideOthers, {"<Alt><Control>h", "Alt+Ctrl+H"}},
-      {ItemKind::Quit, {"<Control>q", "Ctrl+Q"}},
-      {ItemKind::CloseWindow, {"<Control>w", "Ctrl+W"}},
-      {ItemKind::Undo, {"<Control>z", "Ctrl+Z"}},
-      {ItemKind::Redo, {"<Shift><Control>z", "Shift+Ctrl+Z"}},
-      {ItemKind::Cut, {"<Control>x", "Ctrl+X"}},
-      {ItemKind::Copy, {"<Control>c", "Ctrl+C"}},
-      {ItemKind::Paste, {"<Control>v", "Ctrl+V"}},
-      {ItemKind::SelectAll, {"<Control>a", "Ctrl+A"}},
-      {ItemKind::ToggleFullScreen, {"F11", "F11"}},
-      {ItemKind::Minimize, {"<Control>m", "Ctrl+M"}},
+      {ItemKind::hide, {"<Control>h", "Ctrl+H"}},
+      {ItemKind::hide_others, {"<Alt><Control>h", "Alt+Ctrl+H"}},
+      {ItemKind::quit, {"<Control>q", "Ctrl+Q"}},
+      {ItemKind::close_window, {"<Control>w", "Ctrl+W"}},
+      {ItemKind::undo, {"<Control>z", "Ctrl+Z"}},
+      {ItemKind::redo, {"<Shift><Control>z", "Shift+Ctrl+Z"}},
+      {ItemKind::cut, {"<Control>x", "Ctrl+X"}},
+      {ItemKind::copy, {"<Control>c", "Ctrl+C"}},
+      {ItemKind::paste, {"<Control>v", "Ctrl+V"}},
+      {ItemKind::select_all, {"<Control>a", "Ctrl+A"}},
+      {ItemKind::toggle_full_screen, {"F11", "F11"}},
+      {ItemKind::minimize, {"<Control>m", "Ctrl+M"}},
   };
   std::map<ItemKind, int> seen;
   DefaultMenuInputs inputs;
@@ -44,7 +44,7 @@ TEST(LinuxKeys, DefaultMenuMapping) {
     }
   }
   EXPECT_EQ(seen.size(), expected.size());
-  EXPECT_EQ(seen[ItemKind::CloseWindow], 2);
+  EXPECT_EQ(seen[ItemKind::close_window], 2);
 }
 
 // Only the exact full-screen chord becomes F11; Ctrl+F alone stays a letter.

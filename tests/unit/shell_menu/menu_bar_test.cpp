@@ -109,10 +109,10 @@ TEST(PageMenu, EntriesAreNamedByTheirResourceIds) {
   MenuTree check = node(8, MenuNodeKind::check, "On");
   check.checked = true;
   MenuTree separator = node(9, MenuNodeKind::predefined, "");
-  separator.predefined = menu::ItemKind::Separator;
+  separator.predefined = menu::ItemKind::separator;
   MenuTree copy = node(10, MenuNodeKind::predefined, "&Copy");
-  copy.predefined = menu::ItemKind::Copy;
-  copy.action = menu::Action::Copy;
+  copy.predefined = menu::ItemKind::copy;
+  copy.action = menu::Action::copy;
   MenuTree sub = node(5, MenuNodeKind::submenu, "&Panel");
   sub.children = {fire, check, separator, copy};
   MenuTree root = node(4, MenuNodeKind::menu, "");
