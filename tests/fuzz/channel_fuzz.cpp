@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   auto queue = std::make_shared<ChannelDataQueue>(42);
-  const std::uint32_t stored = queue->store(Reply::ok_json("[1,2,3]"));
+  const PageRef page{"main", 1};
+  const auto stored_id = queue->store(page, Reply::ok_json("[1,2,3]"));
+  VORLIX_FUZZ_CHECK(stored_id.has_value(), "");
+  const std::uint32_t stored = *stored_id;
   ChannelService service(queue);
   SameThread main_thread;
   int replies = 0;
@@ -61,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       main_thread);
   CommandRequest request;
   request.command = "fetch";
+  request.webview_label = page.webview_label;
+  request.load = page.load;
   request.headers.push_back({std::string(kChannelDataHeader), header});
   VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
   VORLIX_FUZZ_CHECK(replies == 1, header);

@@ -50,7 +50,7 @@ class Presenter final : public shell::MenuPresenter {
 
 class Scripts final : public bridge::ScriptEvaluator {
  public:
-  void evaluate(const std::string&, std::string) override {}
+  Result<void> evaluate(const bridge::PageRef&, std::string) override { return {}; }
 };
 
 class SameThread final : public bridge::MainThread {

@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::nullopt;
   };
   setup.access = [&](std::string_view key, std::string_view, std::string_view,
-                     const Url& source) -> std::expected<acl::AccessResult, std::string> {
+                     const Url& source) -> Result<acl::AccessResult> {
     ++seen.access_checks;
     seen.last_access_allowed = key == "allowed" && source.origin() == "http://127.0.0.1:1";
-    if (!seen.last_access_allowed) return std::unexpected(std::string("denied"));
+    if (!seen.last_access_allowed) return fail("denied");
     return acl::AccessResult{};
   };
   setup.app_handler = [&](bridge::CommandRequest& request, bridge::ReplyChannel& reply) {

@@ -100,7 +100,8 @@ Result<std::shared_ptr<const ImageResource>> icon_arg(MenuState& state, const Co
   auto icon = VORLIX_TRY(call.args.optional_value("icon"));
   if (!icon || icon->is_null()) return nullptr;
   const ResourceId rid = VORLIX_TRY(rid_value(call.args, "icon", *icon));
-  return state.setup.tables->find_as<ImageResource>(rid, owner_of(call), "an image");
+  return std::shared_ptr<const ImageResource>(
+      VORLIX_TRY(state.setup.tables->find_as<ImageResource>(rid, owner_of(call), "an image")));
 }
 
 // "items": one resource id or a list of them, each a menu item or submenu
