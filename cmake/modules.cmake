@@ -63,7 +63,11 @@ function(vorlix_web_extension)
     COMPILE_OPTIONS "-Wall;-Wextra;-Werror"
     LINK_OPTIONS "-Wl,--no-undefined")
   target_include_directories(vorlix_web_extension PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(vorlix_web_extension PRIVATE PkgConfig::WEBEXT)
+  # The module calls only GLib and the engine, so the linker's default
+  # --as-needed would leave libc out of its dependencies, which packaging
+  # checks rightly refuse for a shared object.
+  target_link_libraries(vorlix_web_extension PRIVATE "-Wl,--push-state,--no-as-needed" c
+                        "-Wl,--pop-state" PkgConfig::WEBEXT)
   install(TARGETS vorlix_web_extension
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vorlix/web-extensions)
 

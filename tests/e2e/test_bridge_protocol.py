@@ -185,10 +185,10 @@ class BridgeProtocolTest(VorlixTestCase):
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
 
-    def test_reply_for_a_reloaded_page_only_warns(self):
+    def test_reply_for_a_reloaded_page_never_reaches_the_new_page(self):
         # The late reply: revealing a file asks the file manager over D-Bus,
         # and this one answers only after six seconds; by then the page
-        # has been reloaded.
+        # has been reloaded, and the reply belongs to the load that asked.
         bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
         self.addCleanup(bus.stop)
         manager = subprocess.Popen(["/usr/bin/python3", "-c", SLOW_FILE_MANAGER, bus.address],
@@ -208,8 +208,7 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertEqual(second["greet"], {"ok": True, "value": "Hello, second load" + GREETING_TAIL})
         self.assertEqual(second["after"], {"ok": True, "value": "Hello, after the late reply" + GREETING_TAIL})
         late = [w for w in second["warnings"] if str(first["ids"][0]) in w or str(first["ids"][1]) in w]
-        self.assertEqual(len(late), 1, second["warnings"])
-        self.assertIn("no callback is registered under id", late[0])
+        self.assertEqual(late, [], second["warnings"])
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)
