@@ -147,7 +147,9 @@ class KeylessFloodTest(VorlixTestCase):
         self.assertLessEqual(after, limit)
         err = v.stderr()
         self.assertIn(BAD_KEY + '"guess0"', err)
-        self.assertIn(BAD_KEY + '"guess"', err)
+        # The frame's messages are refused for their sender before any key
+        # check, so none of them gets as far as a bad-key line.
+        self.assertNotIn(BAD_KEY + '"guess"\n', err)
         self.assertTrue(v.alive())
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
