@@ -230,8 +230,7 @@ std::optional<std::string> find_message_key(std::string_view text) {
   // a key-sized text; a longer one cannot be the key and is shown as written.
   auto decode = [](std::string_view raw) -> std::string {
     if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') return std::string(raw);
-    if (raw.find('\\') == std::string_view::npos)
-      return std::string(raw.substr(1, raw.size() - 2));
+    if (raw.find('\\') == std::string_view::npos) return std::string(raw.substr(1, raw.size() - 2));
     if (raw.size() <= kMaxEscapedKeyText) {
       if (auto doc = json::Document::parse(raw); doc && doc->root().is_string())
         return std::string(doc->root().get_string());
