@@ -99,6 +99,17 @@ def binary(name="vorlix-e2e-http"):
 
 # --------------------------------------------------------------------- Xvfb
 
+def stop_process(process):
+    """Ends a helper process we started: politely, then for certain."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(5)
+
+
 class Xvfb:
     """An X server of our own on a free display number."""
 
@@ -131,13 +142,7 @@ class Xvfb:
         return self
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop_process(self.process)
         self.process = None
 
 
@@ -167,13 +172,7 @@ class WindowManager:
         return self
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop_process(self.process)
         self.process = None
 
 
