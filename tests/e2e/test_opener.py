@@ -159,8 +159,11 @@ class OpenUrlInputTest(OpenerTestCase):
         out = self.server.wait_result("unsafe", timeout=90)
         self.assertEqual(len(out["refused"]), 10)
         for row in out["refused"]:
+            # A NUL ends the text for the scope's pattern matching, so the
+            # scope refuses that one first, with its own text.
+            refusal = ("Not allowed to open url " + row["url"]) if "\x00" in row["url"] else UNSAFE_REFUSAL
             with self.subTest(url=row["url"]):
-                self.assertEqual(row, {"url": row["url"], "ok": False, "error": UNSAFE_REFUSAL})
+                self.assertEqual(row, {"url": row["url"], "ok": False, "error": refusal})
         opened = [r["i"] for r in out["burst"] if r["ok"]]
         cut = [r for r in out["burst"] if not r["ok"]]
         # A burst of ten; the calls take a while on a loaded machine, so a few
