@@ -679,3 +679,25 @@ class VorlixTestCase(unittest.TestCase):
 
     def assertCleanStderr(self, vorlix):
         self.assertEqual(clean_stderr(vorlix.stderr()), "", "unexpected output on stderr")
+
+
+OTHER_PORT = HTTP_PORT + 2  # a second local server (18433 with the default ports)
+
+
+class SecondOriginTestCase(VorlixTestCase):
+    """A test case with a second panel server (`self.other`) on OTHER_PORT:
+    another origin for pages the panel navigates to or embeds."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.other = PanelServer(OTHER_PORT).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.other.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.other.reset()

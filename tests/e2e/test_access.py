@@ -6,9 +6,8 @@ frame inside the panel reaches nothing."""
 import json
 import re
 
-from harness import HTTP_PORT, PanelServer, VorlixTestCase
+from harness import HTTP_PORT, OTHER_PORT, SecondOriginTestCase
 
-OTHER_PORT = HTTP_PORT + 2  # a second local server (18433 with the default ports)
 GREETING = "Hello, access! This greeting was written by the native side of Vorlix."
 BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
 
@@ -17,21 +16,7 @@ def denied(key):
     return {"ok": False, "type": "string", "error": f"Command {key} not allowed by ACL"}
 
 
-class AccessTest(VorlixTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.other = PanelServer(OTHER_PORT).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.other.stop()
-        super().tearDownClass()
-
-    def setUp(self):
-        super().setUp()
-        self.other.reset()
-
+class AccessTest(SecondOriginTestCase):
     def plan(self, by_host):
         """Answers /plan with the next page for the host the page came from."""
         def route(handler):

@@ -8,25 +8,12 @@ import os
 import signal
 import time
 
-from harness import HTTP_PORT, PanelServer, VorlixTestCase, wait_until
-
-OTHER_PORT = HTTP_PORT + 2  # a second local server (18433 with the default ports)
+from harness import OTHER_PORT, SecondOriginTestCase, wait_until
 
 
-class ReplacedPageTest(VorlixTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.other = PanelServer(OTHER_PORT).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.other.stop()
-        super().tearDownClass()
-
+class ReplacedPageTest(SecondOriginTestCase):
     def setUp(self):
         super().setUp()
-        self.other.reset()
         self.server.panel_page = "loads_replaced.html"
 
     @staticmethod

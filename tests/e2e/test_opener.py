@@ -13,7 +13,7 @@ import time
 import unittest
 import urllib.parse
 
-from harness import HERE, HTTP_PORT, SessionBus, VorlixTestCase, run_tool, wait_until
+from harness import HERE, HTTP_PORT, SessionBus, VorlixTestCase, run_tool, stop_process, wait_until
 
 OPENER_DIR = os.path.join(HERE, "opener")
 RECORDER = os.path.join(OPENER_DIR, "record_args.py")
@@ -201,13 +201,7 @@ class RevealTest(OpenerTestCase):
                               start_new_session=True)
 
         def stop():
-            if fm.poll() is None:
-                fm.terminate()
-                try:
-                    fm.wait(5)
-                except subprocess.TimeoutExpired:
-                    fm.kill()
-                    fm.wait(5)
+            stop_process(fm)
             fm.stdout.close()
         self.addCleanup(stop)
         line = [None]
