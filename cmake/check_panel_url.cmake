@@ -9,16 +9,16 @@
 
 set(_vorlix_url_check_sources
     ${PROJECT_SOURCE_DIR}/cmake/check_panel_url.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/url.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/url_host.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/url_idna.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/url_parser.cpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url.cpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url_host.cpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url_idna.cpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url_parser.cpp
     ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.cpp)
 set(_vorlix_url_check_headers
     ${PROJECT_SOURCE_DIR}/src/base/error.hpp
-    ${PROJECT_SOURCE_DIR}/src/base/url.hpp
-    ${PROJECT_SOURCE_DIR}/src/base/url_host.hpp
-    ${PROJECT_SOURCE_DIR}/src/base/url_parser.hpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url.hpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url_host.hpp
+    ${PROJECT_SOURCE_DIR}/src/base/url/url_parser.hpp
     ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.hpp)
 
 function(_vorlix_build_url_checker out_program)

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -11,7 +11,7 @@
 
 #include "acl/channel_fetch_key.hpp"
 #include "acl/scope_store.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "config/access_data.hpp"
 
 namespace vorlix::acl {

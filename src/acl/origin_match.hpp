@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "acl/authority.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "config/access_data.hpp"
 
 namespace vorlix::acl {

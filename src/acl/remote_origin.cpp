@@ -1,5 +1,5 @@
 #include "acl/origin_match.hpp"
-#include "base/url_pattern.hpp"
+#include "base/url_pattern/url_pattern.hpp"
 
 namespace vorlix::acl {
 

@@ -7,7 +7,7 @@
 
 #include "acl/scope_store.hpp"
 #include "base/json.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "bridge/page_load.hpp"
 #include "bridge/reply.hpp"
 

@@ -12,7 +12,7 @@
 
 namespace vorlix {
 
-class UrlPattern;  // base/url_pattern.hpp
+class UrlPattern;  // base/url_pattern/url_pattern.hpp
 
 // A scope value: null, boolean, number, text, list or map (keys ordered byte
 // by byte, as nlohmann::json's default std::map does).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/semver.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "config/access_data.hpp"
 #include "config/embedded_assets.hpp"
 #include "config/image.hpp"

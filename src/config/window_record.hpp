@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The address a window's web view loads first.
 #include "base/error.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "config/window_record.hpp"
 
 namespace vorlix::shell {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "bridge/bridge.hpp"
 #include "bridge/http_headers.hpp"
 #include "bridge/key_check.hpp"

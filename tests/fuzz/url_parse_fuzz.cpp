@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

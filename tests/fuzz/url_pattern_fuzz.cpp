@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/url.hpp"
-#include "base/url_pattern.hpp"
-#include "base/url_pattern_init.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern.hpp"
+#include "base/url_pattern/url_pattern_init.hpp"
 #include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

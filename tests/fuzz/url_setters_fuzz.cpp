@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acl/grant.hpp"
-#include "base/url_pattern.hpp"
+#include "base/url_pattern/url_pattern.hpp"
 
 namespace vorlix::acl {
 namespace {

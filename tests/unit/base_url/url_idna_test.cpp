@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "wpt_data.hpp"
 
 namespace vorlix {

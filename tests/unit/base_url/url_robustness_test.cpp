@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix {
 namespace {

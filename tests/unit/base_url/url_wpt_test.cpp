@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 #include "wpt_data.hpp"
 
 namespace vorlix {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "base/url.hpp"
-#include "base/url_pattern.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern.hpp"
 
 namespace vorlix {
 namespace {

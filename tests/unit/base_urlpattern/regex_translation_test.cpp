@@ -3,7 +3,7 @@
 // ICU would get wrong.
 #include <gtest/gtest.h>
 
-#include "base/url_pattern_regex.hpp"
+#include "base/url_pattern/url_pattern_regex.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

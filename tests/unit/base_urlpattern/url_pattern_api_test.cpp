@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "base/url.hpp"
-#include "base/url_pattern.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern.hpp"
 
 namespace vorlix {
 namespace {

@@ -9,8 +9,8 @@
 #include <regex>
 #include <sstream>
 
-#include "base/url.hpp"
-#include "base/url_pattern.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern.hpp"
 
 namespace vorlix {
 namespace {

@@ -1,10 +1,11 @@
-#include "base/url.hpp"
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
+#include "base/url/url.hpp"
 
 #include <array>
 #include <utility>
 
 #include "base/percent_encoding.hpp"
-#include "base/url_parser.hpp"
+#include "base/url/url_parser.hpp"
 
 namespace vorlix {
 namespace {

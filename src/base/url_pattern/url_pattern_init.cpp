@@ -1,8 +1,9 @@
-#include "base/url_pattern_init.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_init.hpp"
 
-#include "base/url.hpp"
-#include "base/url_pattern_canon.hpp"
-#include "base/url_pattern_parser.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern_canon.hpp"
+#include "base/url_pattern/url_pattern_parser.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

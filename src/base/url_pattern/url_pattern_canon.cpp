@@ -1,6 +1,7 @@
-#include "base/url_pattern_canon.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_canon.hpp"
 
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

@@ -1,3 +1,4 @@
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
 #pragma once
 // Host parsing and serialisation for the URL parser: domains (through IDNA),
 // IPv4, IPv6 and opaque hosts. Internal to base; the public face is url.hpp.

@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // URL patterns by the WHATWG URL Pattern Standard: a pattern per URL
 // component ("https://*.example.com/books/:id"), matched against URLs.
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "base/url_pattern_init.hpp"
+#include "base/url_pattern/url_pattern_init.hpp"
 
 namespace vorlix {
 

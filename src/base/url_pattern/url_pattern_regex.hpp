@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // Regular expressions of the URL Pattern matcher: generation from a part
 // list, translation of the standard's JavaScript ("v" flag) syntax to ICU,
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "base/url_pattern_parser.hpp"
+#include "base/url_pattern/url_pattern_parser.hpp"
 
 struct URegularExpression;
 

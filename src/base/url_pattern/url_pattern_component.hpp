@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // One compiled component of a URL pattern (protocol, hostname, ...).
 #include <string>
@@ -5,8 +6,8 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "base/url_pattern_parser.hpp"
-#include "base/url_pattern_regex.hpp"
+#include "base/url_pattern/url_pattern_parser.hpp"
+#include "base/url_pattern/url_pattern_regex.hpp"
 
 namespace vorlix::url_pattern {
 

@@ -1,3 +1,4 @@
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
 #pragma once
 // WHATWG URL Standard: parsing, serialisation, the URL API getters and setters.
 // Input is UTF-8; invalid UTF-8 is read as U+FFFD, as a browser decoding the

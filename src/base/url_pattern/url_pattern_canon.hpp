@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // The URL Pattern canonicalisers: each puts one component's text into the
 // form the URL parser would give it, so that patterns and URLs compare alike.

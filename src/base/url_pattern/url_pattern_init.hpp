@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // The dictionary form of a URL pattern (or of a URL to match), and the
 // processing that fills it in from a base URL and canonicalises it.

@@ -1,6 +1,7 @@
-#include "base/url_pattern_tokenizer.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_tokenizer.hpp"
 
-#include "base/url_pattern_text.hpp"
+#include "base/url_pattern/url_pattern_text.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

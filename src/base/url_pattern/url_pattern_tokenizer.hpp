@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // The URL Pattern tokenizer: splits a pattern string into tokens.
 #include <cstddef>

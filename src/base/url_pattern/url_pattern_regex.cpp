@@ -1,4 +1,5 @@
-#include "base/url_pattern_regex.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_regex.hpp"
 
 #include <unicode/uregex.h>
 #include <unicode/ustring.h>

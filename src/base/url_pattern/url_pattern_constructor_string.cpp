@@ -1,11 +1,12 @@
-#include "base/url_pattern_constructor_string.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_constructor_string.hpp"
 
 #include <vector>
 
-#include "base/url_pattern_canon.hpp"
-#include "base/url_pattern_component.hpp"
-#include "base/url_pattern_text.hpp"
-#include "base/url_pattern_tokenizer.hpp"
+#include "base/url_pattern/url_pattern_canon.hpp"
+#include "base/url_pattern/url_pattern_component.hpp"
+#include "base/url_pattern/url_pattern_text.hpp"
+#include "base/url_pattern/url_pattern_tokenizer.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

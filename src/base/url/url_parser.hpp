@@ -1,3 +1,4 @@
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
 #pragma once
 // The basic URL parser's state machine. Internal to base: Url::parse and the
 // Url setters are its only callers.
@@ -5,7 +6,7 @@
 #include <string_view>
 
 #include "base/error.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix {
 

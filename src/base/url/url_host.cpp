@@ -1,9 +1,10 @@
-#include "base/url_host.hpp"
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
+#include "base/url/url_host.hpp"
 
 #include <vector>
 
 #include "base/percent_encoding.hpp"
-#include "base/url.hpp"
+#include "base/url/url.hpp"
 
 namespace vorlix::url_detail {
 namespace {

@@ -1,3 +1,4 @@
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
 // Domain to ASCII: UTS #46 through ICU, with the URL Standard's options.
 #include <unicode/uidna.h>
 
@@ -5,8 +6,8 @@
 #include <string>
 
 #include "base/percent_encoding.hpp"
-#include "base/url.hpp"
-#include "base/url_host.hpp"
+#include "base/url/url.hpp"
+#include "base/url/url_host.hpp"
 
 namespace vorlix {
 namespace {

@@ -1,9 +1,10 @@
-#include "base/url_parser.hpp"
+// Follows the WHATWG URL Standard: https://url.spec.whatwg.org/
+#include "base/url/url_parser.hpp"
 
 #include <string>
 
 #include "base/percent_encoding.hpp"
-#include "base/url_host.hpp"
+#include "base/url/url_host.hpp"
 
 namespace vorlix {
 namespace {

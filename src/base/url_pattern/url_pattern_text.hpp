@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // Code-point helpers for the URL Pattern compiler. The pattern grammar counts
 // code points, while the rest of the program passes UTF-8; conversions happen

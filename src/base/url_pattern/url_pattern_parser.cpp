@@ -1,9 +1,10 @@
-#include "base/url_pattern_parser.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern_parser.hpp"
 
 #include <algorithm>
 
-#include "base/url_pattern_text.hpp"
-#include "base/url_pattern_tokenizer.hpp"
+#include "base/url_pattern/url_pattern_text.hpp"
+#include "base/url_pattern/url_pattern_tokenizer.hpp"
 
 namespace vorlix::url_pattern {
 namespace {

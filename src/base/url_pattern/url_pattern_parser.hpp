@@ -1,3 +1,4 @@
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
 #pragma once
 // The URL Pattern parser: a component's pattern string becomes a part list,
 // and a part list becomes its normalised pattern string again.

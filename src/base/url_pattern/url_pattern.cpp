@@ -1,11 +1,12 @@
-#include "base/url_pattern.hpp"
+// Follows the URL Pattern Standard: https://urlpattern.spec.whatwg.org/
+#include "base/url_pattern/url_pattern.hpp"
 
 #include <array>
 
-#include "base/url.hpp"
-#include "base/url_pattern_canon.hpp"
-#include "base/url_pattern_component.hpp"
-#include "base/url_pattern_constructor_string.hpp"
+#include "base/url/url.hpp"
+#include "base/url_pattern/url_pattern_canon.hpp"
+#include "base/url_pattern/url_pattern_component.hpp"
+#include "base/url_pattern/url_pattern_constructor_string.hpp"
 
 namespace vorlix {
 
