@@ -1,7 +1,8 @@
 """Which senders reach native commands, in the real web view: the panel's own
 top frame, frames inside it (same origin, another origin, data:, sandboxed
-srcdoc) and a foreign page navigated to in place; each over the ipc scheme and the message transport, with no key, a wrong key and the
-valid key.
+srcdoc), a foreign page navigated to in place and a foreign page whose
+navigation is being redirected to the panel; each over the ipc scheme and the
+message transport, with no key, a wrong key and the valid key.
 
 The valid key: the pages present the fixed key of `vorlix-e2e-fixed-key`, a
 test build that exists only so a test can present a valid key from places no
@@ -13,7 +14,11 @@ Outcomes: "ok" (answered), "denied" (the access check's refusal),
 (nothing came back). A message's reply is a script in the top frame, so the
 top frame records the replies for every sender's probe ids."""
 
-from harness import HTTP_PORT, VorlixTestCase
+import re
+import threading
+import time
+
+from harness import HTTP_PORT, VorlixTestCase, wait_until
 
 PANEL = f"http://127.0.0.1:{HTTP_PORT}"
 FOREIGN = f"http://localhost:{HTTP_PORT}"  # the same server under another host name: another origin
@@ -97,5 +102,45 @@ class IsolationTest(VorlixTestCase):
             self.assertRows(sender, reports[sender])
 
         self.assertRows("foreign-top", self.server.wait_result("foreign-top", 60))
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
+    def test_foreign_page_behind_a_redirect_to_the_panel(self):
+        # The foreign page navigates to a URL that redirects to the panel, and
+        # the panel's response is held back: meanwhile the view's URI is the
+        # panel's but the foreign document is the one running. Its messages
+        # must still be the foreign origin's. The page reports through the
+        # bad-key line (its loads are stopped by then; see the page).
+        release = threading.Event()
+        self.addCleanup(release.set)
+        held_at = []
+        foreign_page = f"{FOREIGN}/pages/isolation_foreign.html?via=redirect"
+        self.server.routes["/panel"] = lambda h: h.send_body(
+            200, f'<script>location.href = "{foreign_page}";</script>')
+        self.server.routes["/redirect-to-panel"] = lambda h: h.send_body(
+            302, "", "text/plain", {"Location": f"{PANEL}/held-panel"})
+
+        def held_panel(h):
+            held_at.append(time.time() * 1000)
+            release.wait(30)
+            h.send_body(200, '<script src="/harness.js"></script>'
+                             '<script>vx.post("landed", {href: location.href});</script>')
+        self.server.routes["/held-panel"] = held_panel
+
+        v = self.launch("vorlix-e2e-fixed-key")
+        report = wait_until(lambda: re.search(r'"report:(\w+):(\d+):(\w+)"', v.stderr()), 60,
+                            what="the page's report")
+        here, sent_at, letters = report.group(1), int(report.group(2)), report.group(3)
+        self.assertEqual(here, "foreign")
+        self.assertTrue(held_at and held_at[0] < sent_at, "the probes ran before the redirect")
+        rows = sorted(f"message/{key}/{command}" for key in ("none", "wrong", "valid")
+                      for command in ANSWERED)
+        expected = {row: TABLE["foreign-top"]["message"][row.split("/")[1]][row.split("/")[2]]
+                    for row in rows}
+        letter = {"ok": "o", "denied": "d", "silent": "s", PASSED: "e"}
+        self.assertEqual(dict(zip(rows, letters)), {row: letter[o] for row, o in expected.items()})
+
+        release.set()
+        self.assertEqual(self.server.wait_result("landed", 30)["href"], f"{PANEL}/held-panel")
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
