@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 import test_https
-from harness import HTTPS_PORT, PAGES, PanelServer, SessionBus, VorlixTestCase
+from harness import HTTPS_PORT, PAGES, PanelServer, SessionBus, VorlixTestCase, binary
 
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
@@ -43,7 +43,39 @@ def rejected(text):
     return {"ok": False, "type": "string", "error": text}
 
 
+# Calls greet over the message transport: the page's CSP leaves out `ipc:`.
+ALONE_PAGE = """<!doctype html><script src="/harness.js"></script>
+<script src="/pages/bridge_lib.js"></script><script>
+(async () => {
+  vx.post('alone', {hasPost: typeof window.__VORLIX_IPC__,
+                    greet: await bx.call('greet', {name: 'alone'})});
+})();
+</script>"""
+
+
 class BridgeProtocolTest(VorlixTestCase):
+    def test_without_the_web_extension_the_message_transport_refuses(self):
+        # A copy of the executable with no web-process extension beside it:
+        # no frame gets the tagged posting function, and no untagged way in
+        # takes its place, so every call over the message transport fails
+        # with a clear text, and standard error says why, once.
+        alone = os.path.join(self.tmp, "alone")
+        os.mkdir(alone)
+        exe = os.path.join(alone, "vorlix-e2e-http")
+        shutil.copy(binary(), exe)
+        self.server.routes["/panel"] = lambda h: h.send_body(
+            200, ALONE_PAGE, headers={"Content-Security-Policy": "connect-src 'self'"})
+        v = self.launch(exe)
+        out = self.server.wait_result("alone", 40)
+        self.assertEqual(out["hasPost"], "undefined")
+        self.assertEqual(out["greet"], rejected(
+            "the message transport is not available in this application build"))
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        notes = [line for line in v.stderr().splitlines() if "web extension" in line]
+        self.assertEqual(len(notes), 1, v.stderr())
+        self.assertIn("was not found next to the executable", notes[0])
+
     def bad_key_lines(self, v):
         return [m.group(1) for m in map(BAD_KEY_LINE.match, v.stderr().splitlines()) if m]
 
