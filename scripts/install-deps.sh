@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core ccache
   clang libfuzzer-14-dev libclang-rt-14-dev linux-perf
   openbox weston desktop-file-utils appstream lintian dpkg-dev fakeroot
-  python3-pyatspi gir1.2-atspi-2.0
+  python3-pyatspi gir1.2-atspi-2.0 xsettingsd
 )
 
 # npm (for the TypeScript check of docs/vorlix.d.ts) may come with a Node.js

@@ -123,8 +123,8 @@ struct WebViewOptions {
   std::optional<std::string> user_agent;  // absent: the engine's own
   bool zoom_hotkeys = false;
   bool devtools = false;
-  // The shell takes file drags (on_file_drag); the engine's own drop
-  // handling is off.
+  // Drags of files are the shell's (on_file_drag) and never reach the
+  // engine; every other drag stays the engine's, as in a browser.
   bool shell_handles_file_drops = true;
 
   // The application's URL scheme ("ipc"), served by `scheme_handler`.

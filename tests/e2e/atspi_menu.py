@@ -5,6 +5,10 @@ session bus in DBUS_SESSION_BUS_ADDRESS.
 
     atspi_menu.py describe <app name>           prints the menu bar as JSON
     atspi_menu.py activate <app name> <item>    activates the item named <item>
+    atspi_menu.py dialog <app name> <title>     prints the dialog window named
+                                                <title> as JSON: every shown
+                                                named or text-bearing node,
+                                                and the size of every image
 """
 
 import json
@@ -65,8 +69,43 @@ def items(menu):
     return out
 
 
+def find_window(app, title, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            if window is not None and window.get_name() == title:
+                return window
+        time.sleep(0.2)
+    sys.exit(f"atspi_menu: no window {title!r}")
+
+
+def describe_nodes(node, out, depth=0):
+    if node is None or depth > 30:
+        return
+    if not node.get_state_set().contains(Atspi.StateType.SHOWING):
+        return  # GTK keeps unused widgets (placeholders) in the tree, hidden
+    entry = {"role": node.get_role_name(), "name": node.get_name()}
+    text = node.get_text_iface()
+    if text is not None:
+        entry["text"] = text.get_text(0, text.get_character_count())
+    image = node.get_image_iface()
+    if image is not None:
+        size = image.get_image_size()
+        entry["image"] = [size.x, size.y]
+    if entry["name"] or entry.get("text") or "image" in entry:
+        out.append(entry)
+    for i in range(node.get_child_count()):
+        describe_nodes(node.get_child_at_index(i), out, depth + 1)
+
+
 def main():
     command, app_name = sys.argv[1], sys.argv[2]
+    if command == "dialog":
+        nodes = []
+        describe_nodes(find_window(find_app(app_name), sys.argv[3]), nodes)
+        print(json.dumps(nodes))
+        return
     bar = menu_bar(find_app(app_name))
     if command == "describe":
         menus = []

@@ -1,7 +1,9 @@
 """Channels in the real web view: a page-made menu bar whose activations
 arrive on the menu's channel, small ones by script, large ones through the
-channel data queue and the fetch command."""
+channel data queue and the fetch command, over the scheme transport or,
+when the page's policy blocks the scheme, over the message transport."""
 
+import os
 import time
 
 from harness import VorlixTestCase, run_tool
@@ -68,3 +70,34 @@ class LargeChannelMessageTest(VorlixTestCase):
                 w.request_close()
                 self.assertEqual(v.wait_exit(), 0)
                 self.assertCleanStderr(v)
+
+
+class LargeChannelMessageOverMessageTransportTest(VorlixTestCase):
+    """The panel's content security policy leaves the ipc scheme out of
+    connect-src, so every call (the fetch of the queued message included)
+    goes over the message transport."""
+
+    def test_a_large_activation_message_arrives_whole_after_the_fallback(self):
+        size = 4 << 20
+        pages = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
+
+        def panel(handler):
+            with open(os.path.join(pages, "channel_menu.html"), "rb") as f:
+                handler.send_body(200, f.read(), headers={"Content-Security-Policy": "connect-src 'self'"})
+
+        self.server.routes["/panel"] = panel
+        self.server.routes["/size"] = lambda h: h.send_body(200, str(size), "text/plain")
+        v = self.launch()
+        w = v.wait_window()
+        ready = self.server.wait_result("menu-ready", 60)
+        self.assertTrue(ready["ok"], ready)
+        press(self.display, "alt+p", "b")
+        big = self.server.wait_result("activated", 60)
+        self.assertEqual((big["index"], big["type"], big["length"], big["intact"]),
+                         (0, "string", size, True))
+        # The scheme was tried and blocked by the policy: the message came
+        # over the fallback, not over the scheme.
+        self.assertGreaterEqual(big["schemeBlocks"], 1)
+        w.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertCleanStderr(v)

@@ -10,6 +10,12 @@ namespace {
 
 GdkAtom uri_list_atom() { return gdk_atom_intern_static_string("text/uri-list"); }
 
+bool offers_uri_list(GdkDragContext* context) {
+  for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next)
+    if (GDK_POINTER_TO_ATOM(t->data) == uri_list_atom()) return true;
+  return false;
+}
+
 std::vector<std::string> paths_of(GtkSelectionData* data) {
   std::vector<std::string> paths;
   gchar** uris = gtk_selection_data_get_uris(data);
@@ -24,63 +30,115 @@ std::vector<std::string> paths_of(GtkSelectionData* data) {
 
 }  // namespace
 
-FileDropTarget::FileDropTarget(GtkWidget* toplevel, std::function<void(const FileDrag&)> report)
-    : toplevel_(toplevel), report_(std::move(report)) {
-  static const GtkTargetEntry targets[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
-  // No default flags: we answer motion and drop ourselves, because "enter"
-  // must carry the paths, which needs the data before the drop.
-  gtk_drag_dest_set(toplevel_, static_cast<GtkDestDefaults>(0), targets, 1, GDK_ACTION_COPY);
-  g_signal_connect(toplevel_, "drag-motion", G_CALLBACK(on_motion), this);
-  g_signal_connect(toplevel_, "drag-leave", G_CALLBACK(on_leave), this);
-  g_signal_connect(toplevel_, "drag-drop", G_CALLBACK(on_drop), this);
-  g_signal_connect(toplevel_, "drag-data-received", G_CALLBACK(on_data), this);
+FileDropTarget::FileDropTarget(GtkWidget* web_view, GtkWidget* toplevel,
+                               std::function<void(const FileDrag&)> report)
+    : web_view_(web_view), toplevel_(toplevel), report_(std::move(report)) {
+  // Handlers connected here run before the view's own (class) handlers, so a
+  // drag we keep never reaches the engine: returning TRUE from motion and
+  // drop ends those signals, and leave and data are stopped by name.
+  g_signal_connect(web_view_, "drag-motion", G_CALLBACK(on_motion), this);
+  g_signal_connect(web_view_, "drag-leave", G_CALLBACK(on_leave), this);
+  g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drop), this);
+  g_signal_connect(web_view_, "drag-data-received", G_CALLBACK(on_data), this);
 }
 
 FileDropTarget::~FileDropTarget() {
   if (leave_source_) g_source_remove(leave_source_);
-  g_signal_handlers_disconnect_by_data(toplevel_, this);
+  g_signal_handlers_disconnect_by_data(web_view_, this);
 }
 
 PhysicalPosition FileDropTarget::physical(int x, int y) const {
+  // The page sees positions in the window, menu bar included, as the
+  // platforms that draw their menu outside the window would not; the window
+  // is what the event names.
+  int wx = x, wy = y;
+  if (!gtk_widget_translate_coordinates(web_view_, toplevel_, x, y, &wx, &wy)) {
+    wx = x;
+    wy = y;
+  }
   const int scale = gtk_widget_get_scale_factor(toplevel_);
-  return {x * scale, y * scale};
+  return {wx * scale, wy * scale};
 }
 
-gboolean FileDropTarget::on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                                   guint time, gpointer self_ptr) {
+void FileDropTarget::forget() {
+  context_ = nullptr;
+  owner_ = Owner::none;
+  dropping_ = false;
+}
+
+void FileDropTarget::start(GdkDragContext* context, guint time) {
+  context_ = context;
+  dropping_ = false;
+  if (!offers_uri_list(context)) {
+    owner_ = Owner::engine;
+    return;
+  }
+  owner_ = Owner::probing;
+  gtk_drag_get_data(web_view_, context, uri_list_atom(), time);
+}
+
+void FileDropTarget::hand_to_engine(GdkDragContext* context) {
+  owner_ = Owner::engine;
+  const bool dropping = dropping_;
+  dropping_ = false;
+  // The engine has not seen this drag yet: give it the position now rather
+  // than at the next motion, which may never come if the pointer rests.
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(web_view_, "drag-motion", context, x_, y_, time_, &handled);
+  if (dropping) {
+    forget();
+    g_signal_emit_by_name(web_view_, "drag-drop", context, x_, y_, time_, &handled);
+    if (!handled) gtk_drag_finish(context, FALSE, FALSE, time_);
+  }
+}
+
+gboolean FileDropTarget::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                   gpointer self_ptr) {
   auto* self = static_cast<FileDropTarget*>(self_ptr);
   if (self->leave_source_) {
-    // Left and came back before the deferred leave was reported: still inside.
+    // Left and came back before the deferred leave ran: the same drag goes on.
     g_source_remove(self->leave_source_);
     self->leave_source_ = 0;
   }
-  self->last_ = self->physical(x, y);
-  if (!self->inside_) {
-    self->inside_ = true;
-    self->awaiting_enter_data_ = true;
-    gtk_drag_get_data(widget, context, uri_list_atom(), time);
-  } else if (!self->awaiting_enter_data_) {
-    self->report_(FileDrag{DragKind::over, {}, self->last_});
+  self->x_ = x;
+  self->y_ = y;
+  self->time_ = time;
+  if (context != self->context_) self->start(context, time);
+  switch (self->owner_) {
+    case Owner::engine:
+    case Owner::none:
+      return FALSE;
+    case Owner::probing:
+      break;
+    case Owner::shell:
+      self->report_(FileDrag{DragKind::over, {}, self->physical(x, y)});
+      break;
   }
   gdk_drag_status(context, GDK_ACTION_COPY, time);
   return TRUE;
 }
 
-void FileDropTarget::on_leave(GtkWidget*, GdkDragContext*, guint, gpointer self_ptr) {
+void FileDropTarget::on_leave(GtkWidget* widget, GdkDragContext* context, guint,
+                              gpointer self_ptr) {
   auto* self = static_cast<FileDropTarget*>(self_ptr);
-  // GTK sends drag-leave right before drag-drop, so a leave is reported only
+  if (context != self->context_) return;
+  if (self->owner_ == Owner::probing || self->owner_ == Owner::shell)
+    g_signal_stop_emission_by_name(widget, "drag-leave");
+  // GTK sends drag-leave right before drag-drop, so the drag ends here only
   // if no drop follows in the same turn of the loop.
-  if (self->inside_ && !self->leave_source_)
-    self->leave_source_ = g_idle_add(&FileDropTarget::emit_leave_cb, self);
+  if (!self->leave_source_) self->leave_source_ = g_idle_add(&FileDropTarget::emit_leave_cb, self);
 }
 
 gboolean FileDropTarget::emit_leave_cb(gpointer self_ptr) {
   auto* self = static_cast<FileDropTarget*>(self_ptr);
   self->leave_source_ = 0;
-  if (self->dropping_ || !self->inside_) return G_SOURCE_REMOVE;
-  self->inside_ = false;
-  self->awaiting_enter_data_ = false;
-  self->report_(FileDrag{DragKind::leave, {}, {}});
+  if (self->dropping_) return G_SOURCE_REMOVE;
+  const bool reported_enter = self->owner_ == Owner::shell;
+  // A probe still under way is answered later; nobody else asked for that
+  // answer, so it is dropped when it comes.
+  if (self->owner_ == Owner::probing) self->stale_probe_ = self->context_;
+  self->forget();
+  if (reported_enter) self->report_(FileDrag{DragKind::leave, {}, {}});
   return G_SOURCE_REMOVE;
 }
 
@@ -91,24 +149,60 @@ gboolean FileDropTarget::on_drop(GtkWidget* widget, GdkDragContext* context, gin
     g_source_remove(self->leave_source_);
     self->leave_source_ = 0;
   }
+  if (context != self->context_ || self->owner_ == Owner::engine || self->owner_ == Owner::none) {
+    self->forget();
+    return FALSE;
+  }
+  self->x_ = x;
+  self->y_ = y;
+  self->time_ = time;
   self->dropping_ = true;
-  self->last_ = self->physical(x, y);
-  gtk_drag_get_data(widget, context, uri_list_atom(), time);
+  // A probe under way brings the list and decides there; a file drag asks
+  // again, since the source may hand over different data at the drop.
+  if (self->owner_ == Owner::shell) gtk_drag_get_data(widget, context, uri_list_atom(), time);
   return TRUE;
 }
 
-void FileDropTarget::on_data(GtkWidget*, GdkDragContext* context, gint, gint,
+void FileDropTarget::on_data(GtkWidget* widget, GdkDragContext* context, gint, gint,
                              GtkSelectionData* data, guint, guint time, gpointer self_ptr) {
   auto* self = static_cast<FileDropTarget*>(self_ptr);
-  if (self->dropping_) {
-    self->dropping_ = false;
-    self->inside_ = false;
-    self->awaiting_enter_data_ = false;
-    gtk_drag_finish(context, TRUE, FALSE, time);
-    self->report_(FileDrag{DragKind::drop, paths_of(data), self->last_});
-  } else if (self->awaiting_enter_data_) {
-    self->awaiting_enter_data_ = false;
-    self->report_(FileDrag{DragKind::enter, paths_of(data), self->last_});
+  if (context != self->context_) {
+    if (context == self->stale_probe_) {
+      self->stale_probe_ = nullptr;
+      g_signal_stop_emission_by_name(widget, "drag-data-received");
+    }
+    return;  // the engine's own request
+  }
+  switch (self->owner_) {
+    case Owner::none:
+    case Owner::engine:
+      return;
+    case Owner::probing: {
+      g_signal_stop_emission_by_name(widget, "drag-data-received");
+      auto paths = paths_of(data);
+      if (paths.empty()) {
+        self->hand_to_engine(context);
+        return;
+      }
+      self->owner_ = Owner::shell;
+      const PhysicalPosition at = self->physical(self->x_, self->y_);
+      self->report_(FileDrag{DragKind::enter, paths, at});
+      if (self->dropping_) {
+        self->forget();
+        gtk_drag_finish(context, TRUE, FALSE, time);
+        self->report_(FileDrag{DragKind::drop, std::move(paths), at});
+      }
+      return;
+    }
+    case Owner::shell: {
+      g_signal_stop_emission_by_name(widget, "drag-data-received");
+      if (!self->dropping_) return;
+      const PhysicalPosition at = self->physical(self->x_, self->y_);
+      self->forget();
+      gtk_drag_finish(context, TRUE, FALSE, time);
+      self->report_(FileDrag{DragKind::drop, paths_of(data), at});
+      return;
+    }
   }
 }
 

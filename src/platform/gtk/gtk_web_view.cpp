@@ -88,9 +88,8 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
   self->connect_signals();
 
   if (self->options_.shell_handles_file_drops && toplevel) {
-    quirks::remove_engine_drop_target(self->widget());
-    self->drop_target_ =
-        std::make_unique<FileDropTarget>(toplevel, [view = self.get()](const FileDrag& drag) {
+    self->drop_target_ = std::make_unique<FileDropTarget>(
+        self->widget(), toplevel, [view = self.get()](const FileDrag& drag) {
           if (view->options_.on_file_drag) view->options_.on_file_drag(drag);
         });
   }

@@ -36,6 +36,4 @@ void register_scheme_as_secure(WebKitWebContext* context, const char* scheme) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
 }
 
-void remove_engine_drop_target(GtkWidget* web_view) { gtk_drag_dest_unset(web_view); }
-
 }  // namespace vorlix::platform::gtk::quirks

@@ -29,8 +29,4 @@ void register_scheme_as_secure(WebKitWebContext* context, const char* scheme);
 // URI is saved in the handler; reload falls back to loading it.
 inline constexpr bool kUriLostAfterCrash = true;
 
-// The view is a drop target of its own: a dropped file would navigate it to
-// file://. Unset it so that only the toplevel's handler sees file drags.
-void remove_engine_drop_target(GtkWidget* web_view);
-
 }  // namespace vorlix::platform::gtk::quirks
