@@ -92,7 +92,10 @@ def run_core(build):
     exe = os.path.join(build, "bench", "bench_bridge")
     if not os.path.exists(exe):
         return None
+    # The rows of the table only; the parts (ParseOnly, QuoteOnly, ...) are
+    # for a closer look with scripts/run-bench.sh's build and the binary.
     out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_filter=^(Scheme|Message)Greet/(16|4194304)$",
                           "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
     rows = {}
