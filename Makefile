@@ -40,9 +40,8 @@ package: deps
 	@cd build/package && cpack
 	@./packaging/check-deb.sh "$$(ls -t build/package/vorlix_*.deb | head -n1)"
 
+# The bench: Vorlix against the bare engine (table in build/bench/bench.md).
 bench: deps
-	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j $(JOBS)
 	@./scripts/run-bench.sh build/bench
 
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "acl/authority.hpp"
+#include "acl/grant.hpp"
 #include "base/json.hpp"
 #include "base/json_writer.hpp"
 #include "bridge/bridge.hpp"
@@ -44,17 +46,20 @@ std::string greet_name(std::size_t size) {
   return std::string(d->root().find("name")->get_string());
 }
 
+constexpr std::string_view kOrigin = "http://127.0.0.1:18431";
+
+// The application's own access check over the compiled-in grant, so the
+// figure includes what every real call pays for it.
 struct Fixture {
   InlineMainThread main;
   vb::ServiceRegistry registry;
+  vorlix::acl::Authority authority{vorlix::acl::build_access_data().value(),
+                                   vorlix::Url::parse(std::string(kOrigin) + "/panel").value()};
   vb::Bridge bridge{[this] {
     vb::BridgeSetup s;
     s.invoke_key = std::string(kKey);
     s.registry = &registry;
-    s.access = [](std::string_view, std::string_view, std::string_view,
-                  const vorlix::Url&) -> vorlix::Result<vorlix::acl::AccessResult> {
-      return vorlix::acl::AccessResult{};
-    };
+    s.access = vb::authority_check(authority);
     s.app_handler = vb::handle_app_command;
     s.main_thread = &main;
     s.webview_window = [](std::string_view) -> std::optional<std::string> { return "main"; };
@@ -71,7 +76,7 @@ void SchemeGreet(benchmark::State& state) {
                           "/greet",
                           {{"Content-Type", "application/json"},
                            {"Vorlix-Key", std::string(kKey)},
-                           {"Origin", "http://127.0.0.1:18431"},
+                           {"Origin", std::string(kOrigin)},
                            {"Vorlix-Success-Id", "1"},
                            {"Vorlix-Error-Id", "2"}},
                           {},
@@ -123,7 +128,18 @@ void QuoteOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SchemeGreet)->Arg(1 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MessageGreet)->Arg(1 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+// 16 bytes is the small request of the page bench: {"name":"bench"}.
+BENCHMARK(SchemeGreet)
+    ->Arg(16)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MessageGreet)
+    ->Arg(16)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParseOnly)->Arg(1 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QuoteOnly)->Arg(1 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);

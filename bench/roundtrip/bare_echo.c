@@ -1,7 +1,11 @@
-/* The engine alone: a GTK window with a WebKitGTK view whose "ipc" scheme
- * handler answers every request with its own body, as JSON. It loads the
- * bench page given as the first argument, so the bridge's round trips can be
- * compared with the engine's own cost for the same bytes. Exits when the page
+/* The engine alone: a GTK window with a WebKitGTK view that answers the bench
+ * page over the engine's two ways in, with no key, no access check and no
+ * dispatch, so the application's round trips can be compared with the
+ * engine's own cost for the same bytes:
+ *  - the "ipc" scheme: every request is answered with its own body, as JSON;
+ *  - the script-message handler "bare": every message (a JSON text) is
+ *    evaluated back into the page as the argument of window.__bareReply.
+ * It loads the page given as the first argument and exits when the page
  * title becomes "done". */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -29,12 +33,27 @@ static void on_ipc(WebKitURISchemeRequest* request, gpointer unused) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", "application/json");
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
   webkit_uri_scheme_response_set_status(response, 200, NULL);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
   g_bytes_unref(body);
+}
+
+static void on_message(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                       gpointer view) {
+  (void)manager;
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  GString* script = g_string_sized_new(strlen(text) + 32);
+  g_string_append(script, "window.__bareReply(");
+  g_string_append(script, text);
+  g_string_append(script, ")");
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script->str, (gssize)script->len,
+                                      NULL, NULL, NULL, NULL, NULL);
+  g_string_free(script, TRUE);
+  g_free(text);
 }
 
 static void on_title(WebKitWebView* view, GParamSpec* pspec, gpointer unused) {
@@ -54,9 +73,13 @@ int main(int argc, char** argv) {
   webkit_web_context_register_uri_scheme(context, "ipc", on_ipc, NULL, NULL);
   webkit_security_manager_register_uri_scheme_as_secure(
       webkit_web_context_get_security_manager(context), "ipc");
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-  GtkWidget* view = webkit_web_view_new_with_context(context);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "user-content-manager", content, NULL));
+  g_signal_connect(content, "script-message-received::bare", G_CALLBACK(on_message), view);
+  webkit_user_content_manager_register_script_message_handler(content, "bare");
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_title), NULL);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

@@ -1,80 +1,264 @@
-"""Round-trip figures of the bridge in the real web view, against the bare
-engine. Not a test: prints figures. Run as root with a release build:
+"""The application against the bare engine, in the real web view: the whole
+table of `make bench`. Not a test: figures, written to build/bench/. Run as
+root (for a network namespace of its own) with a release build:
 
-    python3 bench/roundtrip/run.py --build build/release
+    python3 bench/roundtrip/run.py --build build/bench [--runs 5]
 
-It compiles bare_echo.c (a WebKitGTK window whose "ipc" scheme handler echoes
-the body), then loads roundtrip.html in
-  - vorlix-e2e-http over the scheme transport,
-  - vorlix-e2e-http over the message transport (the page is served with a
-    policy that blocks the ipc scheme, so the bridge falls back),
-  - bare_echo,
-each doing 1,000 sequential small greet calls and ten 4 MiB ones."""
+It compiles bare_echo.c (a WebKitGTK window that answers the same page over
+the "ipc" scheme and a script-message handler, with nothing else on the way)
+and loads roundtrip.html N times in each of four configurations, interleaved
+(the order rotates every run so that drift in the machine's load falls on
+both programs alike):
+  - vorlix-e2e-http and bare_echo over the scheme;
+  - both over the message path: the page is served with a policy whose
+    connect-src leaves out ipc:, so the engine refuses the scheme and the
+    application's bridge falls back to its message transport (the page
+    checks that it did).
+Each figure of a run is divided by the bare program's figure of the same run
+and transport; the table shows the median of those paired ratios."""
 
 import argparse
+import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
+import threading
+import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import harness  # noqa: E402  (re-runs this script in a network namespace of its own)
 
+MIB = 1024 * 1024
+
+# (key, label, goal as text, test of the median paired ratio or None)
+ROWS = [
+    ("startup", "start-up, exec → first page script", "≤ 1.05", lambda r: r <= 1.05),
+    ("idleRss", "idle memory, RSS", "≤ bare + 5 MiB", None),
+    ("idleAnon", "idle memory, anonymous", "≤ bare + 5 MiB", None),
+    ("afterAnon", "anonymous memory after all calls", "≤ 1.1", lambda r: r <= 1.1),
+    ("smallMedian", "small greet round trip, median", "≤ 1.15", lambda r: r <= 1.15),
+    ("smallP99", "small greet round trip, p99", "≤ 1.5", lambda r: r <= 1.5),
+    ("echo1KiB", "1 KiB echo", "≤ 1.2", lambda r: r <= 1.2),
+    ("echo64KiB", "64 KiB echo", "≤ 1.2", lambda r: r <= 1.2),
+    ("echo1MiB", "1 MiB echo", "≤ 1.2", lambda r: r <= 1.2),
+    ("echo4MiB", "4 MiB echo", "≤ 1.2", lambda r: r <= 1.2),
+    ("concurrent", "100 concurrent calls", "≤ 1.2", lambda r: r <= 1.2),
+]
+# Rows whose goal is a difference in MiB rather than a ratio.
+MEMORY_DIFF_ROWS = {"idleRss", "idleAnon"}
+
+
+def process_memory(pgrp):
+    """(RSS, anonymous RSS) in bytes of every process in the launch's
+    process group: the program and the engine's helper processes."""
+    rss = anon = 0
+    for pid, _comm, _ppid, group in harness._proc_stats():
+        if group != pgrp:
+            continue
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        rss += int(line.split()[1]) * 1024
+                    elif line.startswith("RssAnon:"):
+                        anon += int(line.split()[1]) * 1024
+        except OSError:
+            continue
+    return rss, anon
+
+
+def figures_of(page, memory, started_ms):
+    f = {
+        "startup": page["firstScriptAt"] - started_ms,
+        "idleRss": memory["idle"][0],
+        "idleAnon": memory["idle"][1],
+        "afterAnon": memory["after"][1],
+        "smallMedian": page["smallMedianMs"],
+        "smallP99": page["smallP99Ms"],
+        "concurrent": page["concurrentMs"],
+    }
+    for size, ms in page["echo"].items():
+        f["echo" + size] = ms
+    return f
+
+
+def run_core(build):
+    """The Google Benchmark rows of the native core, as JSON."""
+    exe = os.path.join(build, "bench", "bench_bridge")
+    if not os.path.exists(exe):
+        return None
+    # The rows of the table only; the parts (ParseOnly, QuoteOnly, ...) are
+    # for a closer look with scripts/run-bench.sh's build and the binary.
+    out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_filter=^(Scheme|Message)Greet/(16|4194304)$",
+                          "--benchmark_report_aggregates_only=true"],
+                         check=True, capture_output=True, text=True).stdout
+    rows = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            rows[b["run_name"]] = {"time": b["real_time"], "unit": b["time_unit"]}
+    return rows
+
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default=harness.BUILD_DIR, help="build dir with vorlix-e2e-http")
-    parser.add_argument("--runs", type=int, default=3, help="page loads per configuration")
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build", "bench"),
+                        help="release build dir with vorlix-e2e-http (and bench/bench_bridge)")
+    parser.add_argument("--runs", type=int, default=5, help="page loads per configuration")
+    parser.add_argument("--out", default=None, help="folder for bench.md and bench.json "
+                        "(default: the build dir)")
+    parser.add_argument("--query", default="", help="extra query for the page, e.g. small=100")
+    parser.add_argument("--only", default="", help="scheme or message: one transport only")
+    parser.add_argument("--no-core", action="store_true", help="skip the core benchmarks")
     args = parser.parse_args()
-    vorlix = os.path.join(args.build, "vorlix-e2e-http")
-    work = tempfile.mkdtemp(prefix="vorlix-roundtrip-")
+    began = time.monotonic()
+    build = os.path.abspath(args.build)
+    out_dir = os.path.abspath(args.out or build)
+    os.makedirs(out_dir, exist_ok=True)
+    vorlix = os.path.join(build, "vorlix-e2e-http")
+    if not os.path.exists(vorlix):
+        raise SystemExit(f"{vorlix} is missing: build the vorlix-e2e-http target first")
+    work = tempfile.mkdtemp(prefix="vorlix-bench-")
     bare = os.path.join(work, "bare_echo")
     cflags = subprocess.run(["pkg-config", "--cflags", "--libs", "webkit2gtk-4.1"], check=True,
                             capture_output=True, text=True).stdout.split()
     subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, "bare_echo.c"), *cflags], check=True)
 
-    mode = {"csp": False}
+    state = {"csp": False, "pgrp": None, "memory": {}, "query": ""}
+    lock = threading.Lock()
 
     def panel(handler):
         with open(os.path.join(HERE, "roundtrip.html"), "rb") as f:
-            body = f.read()
-        csp = {"Content-Security-Policy": "connect-src 'self'"} if mode["csp"] else {}
-        handler.send_body(200, body, headers=csp)
+            body = f.read().replace(b"@@SETTINGS@@", state["query"].encode())
+        # Cross-origin isolation gives the page a clock of 20 µs instead of
+        # 1 ms, which a small round trip needs. Both programs get it alike.
+        headers = {"Cross-Origin-Opener-Policy": "same-origin",
+                   "Cross-Origin-Embedder-Policy": "require-corp"}
+        if state["csp"]:
+            headers["Content-Security-Policy"] = "connect-src 'self'"
+        handler.send_body(200, body, headers=headers)
 
+    def mem(handler):
+        phase = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+        with lock:
+            state["memory"][phase] = process_memory(state["pgrp"])
+        handler.send_body(200, b"", "text/plain")
+
+    transports = [t for t in ("scheme", "message") if not args.only or t == args.only]
+    configs = [(program, t) for t in transports for program in ("vorlix", "bare")]
+    results = {c: [] for c in configs}
     xvfb = harness.Xvfb().start()
     server = harness.PanelServer(harness.HTTP_PORT).start()
     server.routes["/panel"] = panel
-    figures = {}
+    server.routes["/mem"] = mem
     try:
-        for name, program, csp in (("bridge, scheme transport", vorlix, False),
-                                   ("bridge, message transport", vorlix, True),
-                                   ("bare engine, scheme echo", bare, False)):
-            mode["csp"] = csp
-            for run in range(args.runs):
-                home = os.path.join(work, f"home-{len(figures)}-{run}")
+        for run in range(args.runs):
+            # Rotate, so neither program always runs first after the other.
+            order = configs[run % len(configs):] + configs[:run % len(configs)]
+            for program, transport in order:
+                state["csp"] = transport == "message"
+                state["memory"] = {}
+                state["query"] = f"transport={transport}" + (f"&{args.query}" if args.query else "")
+                url = f"http://127.0.0.1:{harness.HTTP_PORT}/panel"
+                home = os.path.join(work, f"home-{program}-{transport}-{run}")
                 os.makedirs(home)
-                extra = () if program == vorlix else (f"http://127.0.0.1:{harness.HTTP_PORT}/panel",)
-                v = harness.Vorlix(program, xvfb.display, home, args=extra)
+                argv, exe = ((), vorlix) if program == "vorlix" else ((url,), bare)
+                started_ms = time.time() * 1000
+                v = harness.Vorlix(exe, xvfb.display, home, args=argv)
+                state["pgrp"] = v.pid
                 try:
-                    out = server.wait_result("bench", 600)
+                    page = server.wait_result("bench", 600)
                 finally:
                     v.stop()
-                if "error" in out:
-                    raise SystemExit(f"{name}: {out['error']}")
-                figures.setdefault(name, []).append(out)
+                if "error" in page:
+                    raise SystemExit(f"{program} over the {transport}: {page['error']}\n{v.stderr()}")
+                check_transport(program, transport, page)
+                results[(program, transport)].append(figures_of(page, state["memory"], started_ms))
+                print(f"run {run + 1}/{args.runs}: {program:6} {transport:7} "
+                      f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms",
+                      file=sys.stderr, flush=True)
     finally:
         server.stop()
         xvfb.stop()
         shutil.rmtree(work, True)
 
-    print(f"{'configuration':28} {'small call, ms':>15} {'4 MiB median, ms':>17} {'4 MiB min, ms':>14}")
-    for name, runs in figures.items():
-        small = sorted(r["smallMs"] for r in runs)[len(runs) // 2]
-        big = sorted(r["bigMedianMs"] for r in runs)[len(runs) // 2]
-        low = min(r["bigMinMs"] for r in runs)
-        print(f"{name:28} {small:15.3f} {big:17.1f} {low:14.1f}")
+    core = None if args.no_core else run_core(build)
+    report = summarise(results, transports, args.runs, core)
+    report["seconds"] = round(time.monotonic() - began, 1)
+    report["uptime"] = open("/proc/loadavg").read().split()[:3]
+    with open(os.path.join(out_dir, "bench.json"), "w") as f:
+        json.dump(report, f, indent=2)
+    table = markdown(report)
+    with open(os.path.join(out_dir, "bench.md"), "w") as f:
+        f.write(table)
+    print(table)
+    print(f"written to {out_dir}/bench.md and bench.json", file=sys.stderr)
+
+
+def check_transport(program, transport, page):
+    """The run measured what it claims to: over the scheme nothing refused
+    ipc:, over the message path the engine refused it (and the bridge's calls
+    still succeeded, so they went by its message transport)."""
+    if not page["isolated"]:
+        raise SystemExit(f"{program}: the page is not cross-origin isolated, so its clock is too coarse")
+    if transport == "scheme" and page["ipcRefused"]:
+        raise SystemExit(f"{program}: the engine refused ipc: on a scheme run")
+    if transport == "message":
+        if page["schemeReachable"]:
+            raise SystemExit(f"{program}: ipc: was not refused on a message run")
+        if program == "vorlix" and not page["ipcRefused"]:
+            raise SystemExit("vorlix: the bridge never tried the scheme, so no fallback was seen")
+
+
+def summarise(results, transports, runs, core):
+    report = {"runs": runs, "transports": {}, "core": core}
+    for transport in transports:
+        app = results[("vorlix", transport)]
+        bare = results[("bare", transport)]
+        rows = {}
+        for key, _label, _goal, _test in ROWS:
+            ratios = [a[key] / b[key] for a, b in zip(app, bare) if b.get(key)]
+            rows[key] = {
+                "ratio": statistics.median(ratios) if ratios else None,
+                "vorlix": statistics.median(a[key] for a in app),
+                "bare": statistics.median(b[key] for b in bare),
+                "diffMiB": statistics.median((a[key] - b[key]) / MIB for a, b in zip(app, bare))
+                if key in MEMORY_DIFF_ROWS else None,
+            }
+        report["transports"][transport] = rows
+    return report
+
+
+def markdown(report):
+    lines = [f"Median of {report['runs']} paired ratios, Vorlix ÷ bare engine, interleaved "
+             f"(load average {' '.join(report['uptime'])}; {report['seconds']} s).", "",
+             "| figure | transport | Vorlix ÷ bare | Vorlix | bare | goal | met |",
+             "|---|---|---|---|---|---|---|"]
+    for key, label, goal, test in ROWS:
+        for transport, rows in report["transports"].items():
+            r = rows[key]
+            unit = "MiB" if key in MEMORY_DIFF_ROWS or key == "afterAnon" else "ms"
+            scale = MIB if unit == "MiB" else 1
+            ratio = f"{r['ratio']:.2f}" if r["ratio"] is not None else "–"
+            if key in MEMORY_DIFF_ROWS:
+                ratio += f" ({r['diffMiB']:+.1f} MiB)"
+                met = r["diffMiB"] <= 5
+            else:
+                met = r["ratio"] is not None and test(r["ratio"])
+            lines.append(f"| {label} | {transport} | {ratio} | {r['vorlix'] / scale:.3f} {unit} | "
+                         f"{r['bare'] / scale:.3f} {unit} | {goal} | {'yes' if met else '**no**'} |")
+    if report.get("core"):
+        lines += ["", "Core (Google Benchmark, median of 5 repetitions):", "",
+                  "| benchmark | time | goal |", "|---|---|---|"]
+        goals = {"SchemeGreet/16": "≤ 2 µs", "SchemeGreet/4194304": "≤ 5 ms (5000 µs)"}
+        for name, b in report["core"].items():
+            lines.append(f"| {name} | {b['time']:.2f} {b['unit']} | {goals.get(name, '')} |")
+    return "\n".join(lines) + "\n"
 
 
 if __name__ == "__main__":

@@ -5,9 +5,13 @@
 namespace vorlix::bridge {
 
 std::string greeting(std::string_view name) {
-  std::string out = "Hello, ";
+  // Sized once: a name of megabytes would otherwise be copied on each append.
+  constexpr std::string_view hello = "Hello, ", bang = "! ";
+  std::string out;
+  out.reserve(hello.size() + name.size() + bang.size() + kGreetingSentence.size());
+  out += hello;
   out += name;
-  out += "! ";
+  out += bang;
   out += kGreetingSentence;
   return out;
 }

@@ -36,6 +36,11 @@
   const arrayFrom = Array.from;
   const fromEntries = Object.fromEntries;
   const defineProperty = Object.defineProperty;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+  const hasOwn = Object.hasOwn;
+  const ObjectPrototype = Object.prototype;
+  const ArrayPrototype = Array.prototype;
   const MapType = Map;
   const Uint8ArrayType = Uint8Array;
   const ArrayBufferType = ArrayBuffer;
@@ -64,11 +69,50 @@
     return value;
   }
 
+  // The engine serialises on a much slower path whenever a replacer is given
+  // (several times slower for a small call, whatever the value holds), so
+  // the replacer is left out when a short walk shows it would change nothing:
+  // only primitives, plain objects and arrays, own data properties (no getter
+  // runs twice), and no toJSON or serialisation hook anywhere, inherited
+  // ones included. Anything else, or more than kPlainWalkBudget values, takes
+  // the replacer as before.
+  const kPlainWalkBudget = 256;
+
+  function isPlainJson(root) {
+    // Not an array: its methods and inherited index setters are the page's.
+    const stack = { __proto__: null, 0: root };
+    let top = 1;
+    let budget = kPlainWalkBudget;
+    while (top > 0) {
+      const value = stack[--top];
+      if (value === null) continue;
+      const type = typeof value;
+      if (type === 'string' || type === 'number' || type === 'boolean' || type === 'undefined') continue;
+      if (type !== 'object' || --budget < 0) return false;
+      const proto = getPrototypeOf(value);
+      const array = isArray(value);
+      if (array ? proto !== ArrayPrototype : proto !== ObjectPrototype && proto !== null) return false;
+      if ('toJSON' in value || SERIALIZE in value) return false;
+      const names = objectKeys(value);
+      if (names.length > budget) return false;
+      for (let i = 0; i < names.length; i++) {
+        const descriptor = getOwnPropertyDescriptor(value, names[i]);
+        if (descriptor === undefined || !hasOwn(descriptor, 'value')) return false;
+        stack[top++] = descriptor.value;
+      }
+    }
+    return true;
+  }
+
+  function toJson(value) {
+    return isPlainJson(value) ? stringify(value) : stringify(value, replacer);
+  }
+
   function encode(payload) {
     if (payload instanceof ArrayBufferType || isView(payload) || isArray(payload)) {
       return { body: payload, contentType: 'application/octet-stream' };
     }
-    return { body: stringify(payload, replacer), contentType: 'application/json' };
+    return { body: toJson(payload), contentType: 'application/json' };
   }
 
   function failCall(message, error) {
@@ -124,12 +168,12 @@
     let text;
     try {
       const options = { ...message.options, customProtocolIpcBlocked: schemeFailed };
-      const payload = stringify(message.payload, replacer);
+      const payload = toJson(message.payload);
       text =
         '{"cmd":' + stringify(message.cmd) +
         ',"callback":' + stringify(message.callback) +
         ',"error":' + stringify(message.error) +
-        ',"options":' + stringify(options, replacer) +
+        ',"options":' + toJson(options) +
         (payload === undefined ? '' : ',"payload":' + payload) +
         ',"__VORLIX_KEY__":' + stringify(invokeKey) +
         '}';

@@ -2,8 +2,10 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "base/json.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
@@ -22,8 +24,11 @@ class GtkSchemeResponder final : public SchemeResponder {
   void finish(SchemeResponse response) override {
     if (!request_) return;
     auto request = std::move(request_);
-    const gsize length = response.body.size();
-    GBytesPtr bytes(g_bytes_new(response.body.data(), length));
+    // The bytes are handed over, not copied: the reply may be megabytes.
+    auto* body = new std::string(std::move(response.body));
+    const gsize length = body->size();
+    GBytesPtr bytes(g_bytes_new_with_free_func(
+        body->data(), length, [](gpointer p) { delete static_cast<std::string*>(p); }, body));
     auto stream =
         GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
     auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(
@@ -41,17 +46,37 @@ class GtkSchemeResponder final : public SchemeResponder {
   GObjectPtr<WebKitURISchemeRequest> request_;
 };
 
-// Reads in chunks and stops as soon as the body passes `limit`, so a body
-// that is refused is never held whole.
+// Reads straight into the body's own storage, growing it geometrically with
+// the JSON reader's padding kept spare, so the parser can take the buffer as
+// it is. (The engine's stream cannot tell its size; reading through a bounce
+// buffer into a string grown by appends copied a large body several times.)
+// Stops as soon as the body passes `limit`, so a body that is refused is
+// never held whole.
 std::optional<std::string> read_limited(GInputStream* stream, std::size_t limit) {
   std::string body;
   if (!stream) return body;
-  char buffer[64 * 1024];
-  for (;;) {
-    const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-    if (n <= 0) break;
-    if (static_cast<std::size_t>(n) > limit - body.size()) return std::nullopt;
-    body.append(buffer, static_cast<std::size_t>(n));
+  constexpr std::size_t kFirstRead = 16 * 1024;
+  const std::size_t padding = json::Document::padding_bytes();
+  bool more = true;
+  while (more) {
+    // One byte past the limit is enough to know the body is too long.
+    const std::size_t want =
+        std::min(std::max(body.size() * 2, kFirstRead), std::max(limit, body.size()) + 1);
+    const std::size_t before = body.size();
+    body.reserve(want + padding);
+    body.resize_and_overwrite(want, [&](char* data, std::size_t n) {
+      std::size_t filled = before;
+      while (filled < n) {
+        const gssize got = g_input_stream_read(stream, data + filled, n - filled, nullptr, nullptr);
+        if (got <= 0) {
+          more = false;
+          break;
+        }
+        filled += static_cast<std::size_t>(got);
+      }
+      return filled;
+    });
+    if (body.size() > limit) return std::nullopt;
   }
   return body;
 }
