@@ -2,11 +2,16 @@
 
 #include "bridge/greet.hpp"
 #include "opener/opener_service.hpp"
+#include "platform/gtk/desktop_launcher.hpp"
+#include "platform/gtk/file_manager_revealer.hpp"
 
 namespace vorlix::app {
 
 std::vector<std::shared_ptr<bridge::Service>> application_services() {
-  return {opener::OpenerService::create_default()};
+  // The desktop's own programs: xdg-open and named applications, and the
+  // file manager on the session bus.
+  return {std::make_shared<opener::OpenerService>(platform::gtk::make_launcher(),
+                                                  platform::gtk::make_revealer())};
 }
 
 shell::CommandHandler command_handler() { return bridge::handle_app_command; }

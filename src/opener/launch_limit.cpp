@@ -21,7 +21,7 @@ bool LaunchLimiter::take() {
   return true;
 }
 
-LimitedLauncher::LimitedLauncher(std::shared_ptr<Launcher> inner,
+LimitedLauncher::LimitedLauncher(std::shared_ptr<platform::Launcher> inner,
                                  std::shared_ptr<LaunchLimiter> limiter)
     : inner_(std::move(inner)), limiter_(std::move(limiter)) {}
 
@@ -31,7 +31,7 @@ Result<void> LimitedLauncher::open_default(const std::string& target) {
 }
 
 Result<void> LimitedLauncher::open_with(const std::string& app, const std::string& target,
-                                        TargetKind kind) {
+                                        platform::TargetKind kind) {
   if (!limiter_->take()) return fail(std::string(kTooManyLaunches));
   return inner_->open_with(app, target, kind);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/error.hpp"
-#include "opener/launcher.hpp"
+#include "platform/platform.hpp"
 
 namespace vorlix::opener {
 
@@ -36,15 +36,16 @@ class LaunchLimiter {
 
 // A launcher that asks the limiter before each launch and refuses with
 // kTooManyLaunches when it says no.
-class LimitedLauncher final : public Launcher {
+class LimitedLauncher final : public platform::Launcher {
  public:
-  LimitedLauncher(std::shared_ptr<Launcher> inner, std::shared_ptr<LaunchLimiter> limiter);
+  LimitedLauncher(std::shared_ptr<platform::Launcher> inner,
+                  std::shared_ptr<LaunchLimiter> limiter);
   Result<void> open_default(const std::string& target) override;
   Result<void> open_with(const std::string& app, const std::string& target,
-                         TargetKind kind) override;
+                         platform::TargetKind kind) override;
 
  private:
-  std::shared_ptr<Launcher> inner_;
+  std::shared_ptr<platform::Launcher> inner_;
   std::shared_ptr<LaunchLimiter> limiter_;
 };
 

@@ -22,8 +22,8 @@ bridge::Reply to_reply(const Result<void>& result) {
 }  // namespace
 
 struct OpenerService::Shared {
-  std::shared_ptr<Launcher> launcher;
-  std::shared_ptr<FileRevealer> revealer;
+  std::shared_ptr<platform::Launcher> launcher;
+  std::shared_ptr<platform::Revealer> revealer;
   OpenerSettings settings;
   acl::ScopeStore* scopes = nullptr;
 
@@ -32,7 +32,7 @@ struct OpenerService::Shared {
   }
 
   Result<void> open(const std::string& target, const std::optional<std::string>& with,
-                    TargetKind kind) const {
+                    platform::TargetKind kind) const {
     if (!with || *with == kInAppBrowser) return launcher->open_default(target);
     return launcher->open_with(*with, target, kind);
   }
@@ -46,7 +46,7 @@ struct OpenerService::Shared {
     // after a line break; the handler would not read it as this one URL.
     if (!is_plain_url_text(url)) return fail(std::string(kUnsafeUrlRefusal));
     // The text goes on exactly as the page sent it: never parsed or re-encoded.
-    return open(url, with, TargetKind::Url);
+    return open(url, with, platform::TargetKind::url);
   }
 
   Result<void> open_path(const acl::AccessResult& access, const std::string& path,
@@ -57,43 +57,45 @@ struct OpenerService::Shared {
             check_path(s->allow(), s->deny(), path, with, settings.require_literal_leading_dot);
         !ok)
       return ok;
-    return open(path, with, TargetKind::Path);
+    return open(path, with, platform::TargetKind::path);
   }
 
-  Result<void> reveal(const std::vector<std::string>& paths) const {
-    if (paths.empty()) return {};
+  // Runs on a worker: resolving the paths touches the file system. The file
+  // manager answers on the main thread, and the worker is free meanwhile.
+  void reveal(bridge::Runtime& runtime, const std::vector<std::string>& paths,
+              const bridge::ReplyChannel& reply) const {
+    if (paths.empty()) {
+      reply.send(to_reply({}));
+      return;
+    }
     auto canonical = canonicalize_all(paths);
-    if (!canonical) return std::unexpected(canonical.error());
-    return revealer->show_items(*canonical);
+    if (!canonical) {
+      reply.send(to_reply(std::unexpected(canonical.error())));
+      return;
+    }
+    revealer->show_items(
+        *canonical, [launcher = launcher, &runtime, paths = *canonical, reply](Result<void> shown) {
+          if (shown) {
+            reply.send(to_reply({}));
+            return;
+          }
+          // No file manager showed them. A launch waits for its intermediate
+          // child, which is no work for the main thread.
+          runtime.spawn([launcher, paths, reply] {
+            reply.send(to_reply(open_parent_folders(*launcher, paths)));
+          });
+        });
   }
 };
 
-OpenerService::OpenerService(std::shared_ptr<Launcher> launcher,
-                             std::shared_ptr<FileRevealer> revealer, OpenerSettings settings,
+OpenerService::OpenerService(std::shared_ptr<platform::Launcher> launcher,
+                             std::shared_ptr<platform::Revealer> revealer, OpenerSettings settings,
                              std::shared_ptr<LaunchLimiter> limiter)
     : shared_(std::make_shared<Shared>(
           Shared{std::make_shared<LimitedLauncher>(
                      std::move(launcher),
                      limiter ? std::move(limiter) : std::make_shared<LaunchLimiter>()),
                  std::move(revealer), settings, nullptr})) {}
-
-std::unique_ptr<OpenerService> OpenerService::create_default(OpenerSettings settings) {
-  // The folders the revealer opens when no file manager answers count
-  // against the same limit as open_url and open_path.
-  auto limiter = std::make_shared<LaunchLimiter>();
-  auto system = std::make_shared<SystemLauncher>();
-  // The revealer keeps a reference to its launcher; the aliasing pointer ties
-  // their lifetimes together.
-  struct Both {
-    Both(std::shared_ptr<Launcher> inner, std::shared_ptr<LaunchLimiter> limit)
-        : launcher(std::move(inner), std::move(limit)), revealer(launcher) {}
-    LimitedLauncher launcher;
-    DesktopRevealer revealer;
-  };
-  auto both = std::make_shared<Both>(system, limiter);
-  return std::make_unique<OpenerService>(
-      system, std::shared_ptr<FileRevealer>(both, &both->revealer), settings, limiter);
-}
 
 Result<void> OpenerService::setup(const bridge::ServiceContext& context) {
   context_.emplace(context);
@@ -121,7 +123,12 @@ bool OpenerService::handle(bridge::CommandRequest& request, bridge::ReplyChannel
   if (command == "reveal_item_in_dir") {
     auto paths = args.strings("paths");
     if (!paths) return reply.send(bridge::Reply::error_message(paths.error().message)), true;
-    work = [shared = shared_, paths = std::move(*paths)] { return shared->reveal(paths); };
+    // The shell's runtime outlives the service; the revealer drops a pending
+    // answer, and the worker task in it, when the service goes.
+    context_->runtime.spawn([shared = shared_, runtime = &context_->runtime,
+                             paths = std::move(*paths),
+                             reply] { shared->reveal(*runtime, paths, reply); });
+    return true;
   } else {
     const bool is_url = command == "open_url";
     auto target = args.string(is_url ? "url" : "path");

@@ -7,8 +7,8 @@
 
 #include "bridge/service.hpp"
 #include "opener/launch_limit.hpp"
-#include "opener/launcher.hpp"
 #include "opener/reveal.hpp"
+#include "platform/platform.hpp"
 
 namespace vorlix::opener {
 
@@ -23,10 +23,11 @@ struct OpenerSettings {
 class OpenerService final : public bridge::Service {
  public:
   // Every launch goes through `limiter` (a fresh one when none is given).
-  OpenerService(std::shared_ptr<Launcher> launcher, std::shared_ptr<FileRevealer> revealer,
-                OpenerSettings settings = {}, std::shared_ptr<LaunchLimiter> limiter = nullptr);
-  // xdg-open for the default handler, FileManager1 on the session bus.
-  static std::unique_ptr<OpenerService> create_default(OpenerSettings settings = {});
+  // The folders opened when no file manager shows the items go through the
+  // same limit as open_url and open_path.
+  OpenerService(std::shared_ptr<platform::Launcher> launcher,
+                std::shared_ptr<platform::Revealer> revealer, OpenerSettings settings = {},
+                std::shared_ptr<LaunchLimiter> limiter = nullptr);
 
   std::string_view name() const override { return kServiceName; }
   Result<void> setup(const bridge::ServiceContext& context) override;

@@ -1,10 +1,11 @@
 #pragma once
-// Showing files selected in the desktop's file manager.
+// Showing files selected in the desktop's file manager, and what is shown
+// instead when no file manager answers.
 #include <string>
 #include <vector>
 
 #include "base/error.hpp"
-#include "opener/launcher.hpp"
+#include "platform/platform.hpp"
 
 namespace vorlix::opener {
 
@@ -13,28 +14,11 @@ namespace vorlix::opener {
 // "<path>: <system error text>".
 Result<std::vector<std::string>> canonicalize_all(const std::vector<std::string>& paths);
 
-// "file://" URI of an absolute path; bytes that are not valid UTF-8 are
-// percent-encoded as they are, so the URI still names the same file.
-Result<std::string> file_uri(const std::string& absolute_path);
-
-class FileRevealer {
- public:
-  virtual ~FileRevealer() = default;
-  // `paths` are canonical and non-empty.
-  virtual Result<void> show_items(const std::vector<std::string>& paths) = 0;
-};
-
-// Asks org.freedesktop.FileManager1 on the session bus (or on `bus_address`
-// when given) to show the items; falls back to opening the first item's
-// folder with `fallback`'s default handler.
-class DesktopRevealer final : public FileRevealer {
- public:
-  explicit DesktopRevealer(Launcher& fallback, std::string bus_address = "");
-  Result<void> show_items(const std::vector<std::string>& paths) override;
-
- private:
-  Launcher& fallback_;
-  std::string bus_address_;
-};
+// What is shown when no file manager answers: the folder that holds each of
+// `paths` (canonical), opened once with `launcher`'s default handler. The
+// error names every item that could not be shown, so that none is left out
+// silently; the other folders are still opened.
+Result<void> open_parent_folders(platform::Launcher& launcher,
+                                 const std::vector<std::string>& paths);
 
 }  // namespace vorlix::opener

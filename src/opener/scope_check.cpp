@@ -19,7 +19,7 @@ std::string refusal(std::string_view what, const std::string& subject,
 
 bool url_entry_matches(const ScopeEntry& e, const std::string& url,
                        const std::optional<std::string>& with) {
-  return e.form == ScopeEntry::Form::Url && glob_match(e.pattern, url) && e.app.holds(with);
+  return e.form == ScopeEntry::Form::url && glob_match(e.pattern, url) && e.app.holds(with);
 }
 
 bool path_pattern_matches(const std::string& pattern, const std::string& path,
@@ -68,13 +68,13 @@ Result<void> check_path(std::span<const ScopeEntry> allow, std::span<const Scope
   const auto refuse = [&] { return fail(path_refusal(path, with)); };
   if (has_parent_component(path)) return refuse();
   for (const ScopeEntry& e : deny)
-    if (e.form == ScopeEntry::Form::Path &&
+    if (e.form == ScopeEntry::Form::path &&
         path_pattern_matches(e.pattern, path, require_literal_leading_dot))
       return refuse();
   bool allowed = false;
   bool app_admitted = false;
   for (const ScopeEntry& e : allow) {
-    if (e.form != ScopeEntry::Form::Path) continue;
+    if (e.form != ScopeEntry::Form::path) continue;
     allowed = allowed || path_pattern_matches(e.pattern, path, require_literal_leading_dot);
     app_admitted = app_admitted || e.app.holds(with);
   }

@@ -13,13 +13,13 @@ Error invalid(const ScopeValue& value, std::string_view why) {
 
 bool AppCondition::holds(const std::optional<std::string>& with) const {
   switch (kind) {
-    case Kind::Default:
+    case Kind::default_handler:
       return !with.has_value();
-    case Kind::Enabled:
+    case Kind::enabled:
       return true;
-    case Kind::Disabled:
+    case Kind::disabled:
       return false;
-    case Kind::Named:
+    case Kind::named:
       return with.has_value() && *with == app;
   }
   return false;
@@ -32,10 +32,10 @@ Result<ScopeEntry> convert_scope_entry(const ScopeValue& value) {
   const auto url = value.find("url");
   const auto path = value.find("path");
   if (url != value.end() && url->is_string()) {
-    entry.form = ScopeEntry::Form::Url;
+    entry.form = ScopeEntry::Form::url;
     entry.pattern = url->get<std::string>();
   } else if (path != value.end() && path->is_string()) {
-    entry.form = ScopeEntry::Form::Path;
+    entry.form = ScopeEntry::Form::path;
     entry.pattern = path->get<std::string>();
   } else {
     return std::unexpected(invalid(value, "expected a \"url\" or a \"path\" text"));
@@ -45,12 +45,12 @@ Result<ScopeEntry> convert_scope_entry(const ScopeValue& value) {
 
   if (const auto app = value.find("app"); app != value.end()) {
     if (app->is_null()) {
-      entry.app.kind = AppCondition::Kind::Default;
+      entry.app.kind = AppCondition::Kind::default_handler;
     } else if (app->is_boolean()) {
       entry.app.kind =
-          app->get<bool>() ? AppCondition::Kind::Enabled : AppCondition::Kind::Disabled;
+          app->get<bool>() ? AppCondition::Kind::enabled : AppCondition::Kind::disabled;
     } else if (app->is_string()) {
-      entry.app.kind = AppCondition::Kind::Named;
+      entry.app.kind = AppCondition::Kind::named;
       entry.app.app = app->get<std::string>();
     } else {
       return std::unexpected(invalid(value, "\"app\" must be null, a boolean or a text"));

@@ -11,19 +11,19 @@ namespace vorlix::opener {
 
 // Which `with` values an entry admits.
 struct AppCondition {
-  enum class Kind { Default, Enabled, Disabled, Named };
-  Kind kind = Kind::Default;
-  std::string app;  // Named only
+  enum class Kind { default_handler, enabled, disabled, named };
+  Kind kind = Kind::default_handler;
+  std::string app;  // named only
 
-  // Default holds only without an application; Enabled always; Disabled
-  // never; Named when `with` is exactly that name.
+  // default_handler holds only without an application; enabled always;
+  // disabled never; named when `with` is exactly that name.
   bool holds(const std::optional<std::string>& with) const;
   bool operator==(const AppCondition&) const = default;
 };
 
 struct ScopeEntry {
-  enum class Form { Url, Path };
-  Form form = Form::Url;
+  enum class Form { url, path };
+  Form form = Form::url;
   std::string pattern;  // whole-text glob over the URL text or the path
   AppCondition app;
   bool operator==(const ScopeEntry&) const = default;

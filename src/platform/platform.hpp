@@ -369,6 +369,38 @@ class Platform {
   virtual Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) = 0;
 };
 
+// ------------------------------------------------------------------ desktop
+// Handing URLs and files to the user's other programs. Unlike the rest of
+// this file, any thread may call these: the opener calls them from its
+// workers, and a launch may wait for the program it started.
+
+enum class TargetKind { url, path };
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts the default handler for `target` and returns without waiting for
+  // it. Fails only when the handler could not be started.
+  virtual Result<void> open_default(const std::string& target) = 0;
+  // Starts the application with desktop-file id `app` on `target` and waits
+  // for it; a non-zero exit status is an error.
+  virtual Result<void> open_with(const std::string& app, const std::string& target,
+                                 TargetKind kind) = 0;
+};
+
+// Shows files selected in the desktop's file manager.
+class Revealer {
+ public:
+  using Done = std::function<void(Result<void> shown)>;
+  // Destroying the revealer drops the `done` of every call still pending
+  // without running it.
+  virtual ~Revealer() = default;
+  // `paths` are absolute and canonical. Returns at once; `done` runs once,
+  // later, on the main thread: an error when no file manager showed the
+  // items (none running, no bus, no answer in time).
+  virtual void show_items(std::vector<std::string> paths, Done done) = 0;
+};
+
 // Creates the platform (the event loop and its toolkit). Called once, on the
 // main thread.
 using PlatformFactory = std::function<Result<std::unique_ptr<Platform>>()>;

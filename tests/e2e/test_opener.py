@@ -190,13 +190,14 @@ class RevealTest(OpenerTestCase):
         os.symlink("a report.txt", os.path.join(files, "link"))
         return files, report
 
-    def start_file_manager(self, bus):
+    def start_file_manager(self, bus, answer_after=None):
         probe = subprocess.run([SYSTEM_PYTHON, "-c", "import gi; from gi.repository import Gio"],
                                capture_output=True, timeout=30) if os.access(SYSTEM_PYTHON, os.X_OK) else None
         if probe is None or probe.returncode != 0:
             self.skipTest("python3-gi is not installed")
         record = os.path.join(self.tmp, "file-manager.jsonl")
-        fm = subprocess.Popen([SYSTEM_PYTHON, FAKE_FILE_MANAGER, bus.address, record],
+        extra = [str(answer_after)] if answer_after else []
+        fm = subprocess.Popen([SYSTEM_PYTHON, FAKE_FILE_MANAGER, bus.address, record] + extra,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                               start_new_session=True)
 
@@ -261,6 +262,39 @@ class RevealTest(OpenerTestCase):
         v, opened = self.launch_with_handler(["inode/directory"], bus=True)
         self.assertEqual(self.server.wait_result("reveal", timeout=60), [{"ok": True, "value": None}])
         self.assertRecordsSettle(opened, [[files]])
+
+
+    def test_a_slow_file_manager_holds_no_worker(self):
+        # More reveals than the worker pool has threads (two on a small
+        # machine), each answered 5 s late: opener and event commands sent
+        # while all of them wait still answer before any of them.
+        files, report = self.make_files()
+        reveals = max(4, 2 * (os.cpu_count() or 1))
+        self.server.routes["/opener/reveal-plan"] = lambda h: h.send_body(
+            200, json.dumps({"paths": [report], "reveals": reveals}), "application/json")
+        bus = self.private_bus()
+        shown = self.start_file_manager(bus, answer_after=5)
+        self.server.routes["/opener/file-manager-calls"] = lambda h: h.send_body(
+            200, json.dumps(len(read_records(shown))), "application/json")
+        self.server.panel_page = "opener_reveal_slow.html"
+        v, opened = self.launch_with_handler(["inode/directory"] + URL_TYPES,
+                                             env={"DBUS_SESSION_BUS_ADDRESS": bus.address})
+        result = self.server.wait_result("reveal-slow", timeout=90)
+        print(f"quick commands answered in {result['quickMs']:.0f} ms beside {reveals} pending reveals",
+              file=sys.stderr)
+        self.assertEqual(result["settledBefore"], 0, "the file manager held every reveal at once")
+        self.assertEqual(result["settledAfterQuick"], 0, result)
+        self.assertEqual(result["quick"], [
+            {"ok": False, "error": "Not allowed to open url ftp://example.com/file.txt"},
+            {"ok": True, "value": None},
+        ])
+        self.assertEqual(result["reveals"], [{"ok": True, "value": None}] * reveals)
+        uri = "file://" + urllib.parse.quote(report)
+        self.assertEqual([c["uris"] for c in read_records(shown)], [[uri]] * reveals)
+        time.sleep(0.5)
+        self.assertEqual(read_records(opened), [], "nothing is opened when the file manager answers")
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
 
 
 class LinkClickTest(OpenerTestCase):

@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> with =
       with_text.empty() ? std::nullopt : std::optional<std::string>(with_text);
 
-  ScopeEntry allow{ScopeEntry::Form::Url, allow_pattern, {}};
+  ScopeEntry allow{ScopeEntry::Form::url, allow_pattern, {}};
   if (app == "*")
-    allow.app = {AppCondition::Kind::Enabled, {}};
+    allow.app = {AppCondition::Kind::enabled, {}};
   else if (!app.empty())
-    allow.app = {AppCondition::Kind::Named, std::string(app)};
+    allow.app = {AppCondition::Kind::named, std::string(app)};
   std::vector<ScopeEntry> allows{allow};
   std::vector<ScopeEntry> denies;
   if (!deny_pattern.empty())
-    denies.push_back({ScopeEntry::Form::Url, deny_pattern, {AppCondition::Kind::Enabled, {}}});
+    denies.push_back({ScopeEntry::Form::url, deny_pattern, {AppCondition::Kind::enabled, {}}});
 
   auto result = check_url(allows, denies, url, with);
   if (result) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VORLIX_FUZZ_CHECK(result.error().message == url_refusal(url, with), result.error().message);
   }
   std::vector<ScopeEntry> same{
-      {ScopeEntry::Form::Url, allow_pattern, {AppCondition::Kind::Enabled, {}}}};
+      {ScopeEntry::Form::url, allow_pattern, {AppCondition::Kind::enabled, {}}}};
   VORLIX_FUZZ_CHECK(!check_url(same, same, url, with), url);
   return 0;
 }

@@ -3,7 +3,11 @@ org.freedesktop.FileManager1 on the given bus and appends every call it
 receives to a JSON-lines file. Prints "ready" once the name is owned.
 
 Run with the system interpreter (needs python3-gi):
-    /usr/bin/python3 fake_file_manager.py BUS_ADDRESS RECORD_FILE
+    /usr/bin/python3 fake_file_manager.py BUS_ADDRESS RECORD_FILE [ANSWER_AFTER]
+
+With ANSWER_AFTER (seconds), each call is recorded at once and answered that
+much later, as a file manager that is slow to start would; calls still wait
+in parallel.
 """
 
 import json
@@ -38,6 +42,7 @@ REQUEST_NAME_PRIMARY_OWNER = 1
 
 def main():
     address, record = sys.argv[1], sys.argv[2]
+    answer_after = float(sys.argv[3]) if len(sys.argv) > 3 else 0
     connection = Gio.DBusConnection.new_for_address_sync(
         address,
         Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
@@ -49,7 +54,10 @@ def main():
         with open(record, "a", encoding="utf-8") as f:
             f.write(json.dumps({"method": method, "uris": list(uris), "startup_id": startup_id,
                                 "sender": sender}) + "\n")
-        invocation.return_value(None)
+        if answer_after > 0:
+            GLib.timeout_add(int(answer_after * 1000), lambda: invocation.return_value(None))
+        else:
+            invocation.return_value(None)
 
     connection.register_object(PATH, node.interfaces[0], on_call, None, None)
     owned = connection.call_sync(

@@ -1,125 +1,22 @@
-// Revealing files: paths resolved first, then FileManager1.ShowItems on the
-// session bus, or the folder opened when no file manager answers.
+// Revealing files: paths resolved first on a worker, then the revealer asked;
+// its answer comes later, and when no file manager showed the items, each
+// folder is opened once instead.
 #include "opener/reveal.hpp"
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <condition_variable>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
-#include "desktop_env.hpp"
 #include "service_fixture.hpp"
 
 namespace vorlix::opener {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Owns org.freedesktop.FileManager1 on the private bus and records ShowItems.
-class FakeFileManager {
- public:
-  explicit FakeFileManager(const std::string& address) {
-    thread_ = std::thread([this, address] { run(address); });
-    std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return state_ != State::Starting; });
-  }
-  ~FakeFileManager() {
-    {
-      std::lock_guard lock(mutex_);
-      if (loop_) g_main_loop_quit(loop_);
-    }
-    thread_.join();
-  }
-  bool ready() {
-    std::lock_guard lock(mutex_);
-    return state_ == State::Ready;
-  }
-  std::vector<std::vector<std::string>> calls() {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-
- private:
-  enum class State { Starting, Ready, Failed };
-
-  static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                      const gchar* method, GVariant* params, GDBusMethodInvocation* invocation,
-                      gpointer self_ptr) {
-    auto* self = static_cast<FakeFileManager*>(self_ptr);
-    std::vector<std::string> items;
-    if (std::string_view(method) == "ShowItems") {
-      GVariantIter* iter = nullptr;
-      const gchar* startup = nullptr;
-      g_variant_get(params, "(as&s)", &iter, &startup);
-      const gchar* item = nullptr;
-      while (g_variant_iter_next(iter, "&s", &item)) items.emplace_back(item);
-      g_variant_iter_free(iter);
-      std::lock_guard lock(self->mutex_);
-      self->calls_.push_back(items);
-    }
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-  }
-
-  void run(const std::string& address) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
-        "<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
-        "<arg type='as' direction='in'/><arg type='s' direction='in'/></method></interface>"
-        "</node>",
-        nullptr);
-    static const GDBusInterfaceVTable vtable{on_call, nullptr, nullptr, {}};
-    guint object = 0;
-    GVariant* owned = nullptr;
-    if (bus && node) {
-      object =
-          g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1",
-                                            node->interfaces[0], &vtable, this, nullptr, nullptr);
-      owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                          "org.freedesktop.DBus", "RequestName",
-                                          g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-                                          nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    }
-    {
-      std::lock_guard lock(mutex_);
-      state_ = owned ? State::Ready : State::Failed;
-      if (owned) loop_ = g_main_loop_new(context, FALSE);
-    }
-    cv_.notify_all();
-    if (owned) {
-      g_variant_unref(owned);
-      g_main_loop_run(loop_);
-      std::lock_guard lock(mutex_);
-      g_main_loop_unref(loop_);
-      loop_ = nullptr;
-    }
-    if (object) g_dbus_connection_unregister_object(bus, object);
-    if (node) g_dbus_node_info_unref(node);
-    if (bus) {
-      g_dbus_connection_close_sync(bus, nullptr, nullptr);
-      g_object_unref(bus);
-    }
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-  }
-
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  State state_ = State::Starting;
-  GMainLoop* loop_ = nullptr;
-  std::vector<std::vector<std::string>> calls_;
-  std::thread thread_;
-};
+using testing::Launch;
 
 class Reveal : public ::testing::Test {
  protected:
@@ -129,26 +26,47 @@ class Reveal : public ::testing::Test {
     dir_ = fs::canonical(tmpl);
     fs::create_directory(dir_ / "sub");
     std::ofstream(dir_ / "sub/a b.txt") << "x";
+    std::ofstream(dir_ / "sub/d.txt") << "x";
     std::ofstream(dir_ / "c.txt") << "x";
     fs::create_symlink(dir_ / "sub/a b.txt", dir_ / "link");
   }
   void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const char* relative) const { return (dir_ / relative).string(); }
+
+  // Starts a reveal of `paths` and lets the worker run; the reply, if any,
+  // lands in `reply_`.
+  void start(testing::ServiceHarness& h, const std::vector<std::string>& paths) {
+    start(h, h.service, paths);
+  }
+  void start(testing::ServiceHarness& h, bridge::Service& service,
+             const std::vector<std::string>& paths) {
+    bridge::CommandRequest request;
+    request.key = "plugin:opener|reveal_item_in_dir";
+    request.command = "reveal_item_in_dir";
+    auto doc = json::Document::parse(nlohmann::json{{"paths", paths}}.dump());
+    ASSERT_TRUE(doc);
+    request.payload = std::move(*doc);
+    reply_ = std::make_shared<std::optional<bridge::Reply>>();
+    bridge::ReplyChannel channel([r = reply_](bridge::Reply out) { *r = std::move(out); },
+                                 h.main_thread);
+    ASSERT_TRUE(service.handle(request, channel));
+    h.pool.run_all();
+  }
+
   fs::path dir_;
+  std::shared_ptr<std::optional<bridge::Reply>> reply_;
 };
 
 TEST_F(Reveal, CanonicalPathsInOrder) {
-  const auto r = canonicalize_all(
-      {(dir_ / "sub/../c.txt").string(), (dir_ / "link").string(), (dir_ / "./sub").string()});
+  const auto r = canonicalize_all({path("sub/../c.txt"), path("link"), path("./sub")});
   ASSERT_TRUE(r) << r.error().message;
-  EXPECT_EQ(*r,
-            (std::vector<std::string>{(dir_ / "c.txt").string(), (dir_ / "sub/a b.txt").string(),
-                                      (dir_ / "sub").string()}));
+  EXPECT_EQ(*r, (std::vector<std::string>{path("c.txt"), path("sub/a b.txt"), path("sub")}));
 }
 
 TEST_F(Reveal, ServiceRevealsNothingWhenAPathIsMissing) {
   testing::ServiceHarness h;
-  const std::string missing = (dir_ / "missing.txt").string();
-  nlohmann::json args = {{"paths", {(dir_ / "c.txt").string(), missing}}};
+  const std::string missing = path("missing.txt");
+  nlohmann::json args = {{"paths", {path("c.txt"), missing}}};
   auto out = h.call("reveal_item_in_dir", args.dump());
   ASSERT_TRUE(out.reply);
   EXPECT_FALSE(h.replied_before_pool);
@@ -158,69 +76,93 @@ TEST_F(Reveal, ServiceRevealsNothingWhenAPathIsMissing) {
   out = h.call("reveal_item_in_dir", R"({"paths":[]})");
   EXPECT_EQ(out.reply->body, "null");
   EXPECT_TRUE(h.revealer->calls.empty());
-
-  args = {{"paths", {(dir_ / "link").string()}}};
-  out = h.call("reveal_item_in_dir", args.dump());
-  EXPECT_EQ(out.reply->body, "null");
-  EXPECT_EQ(h.revealer->calls,
-            (std::vector<std::vector<std::string>>{{(dir_ / "sub/a b.txt").string()}}));
 }
 
-TEST_F(Reveal, FileManagerIsAskedToShowTheItems) {
-  const std::string address = testing::desktop_env().bus_address;
-  if (address.empty()) GTEST_SKIP() << "dbus-daemon not available";
-  FakeFileManager fm(address);
-  ASSERT_TRUE(fm.ready());
-  const std::string odd = (dir_ / "sub/\xff odd").string();
-  std::ofstream(odd) << "x";
+// The worker that resolved the paths is free while the file manager thinks;
+// the reply is sent from the revealer's answer.
+TEST_F(Reveal, TheReplyWaitsForTheAnswerWithoutHoldingAWorker) {
+  testing::ServiceHarness h;
+  start(h, {path("link")});
+  EXPECT_TRUE(h.pool.tasks.empty());
+  EXPECT_FALSE(reply_->has_value());
+  ASSERT_EQ(h.revealer->calls, (std::vector<std::vector<std::string>>{{path("sub/a b.txt")}}));
 
-  testing::RecordingLauncher fallback;
-  DesktopRevealer revealer(fallback, address);
-  ASSERT_TRUE(
-      revealer.show_items({(dir_ / "sub/a b.txt").string(), (dir_ / "c.txt").string(), odd}));
-  const std::string base = "file://" + dir_.string();
-  EXPECT_EQ(fm.calls(), (std::vector<std::vector<std::string>>{
-                            {base + "/sub/a%20b.txt", base + "/c.txt", base + "/sub/%FF%20odd"}}));
-  EXPECT_TRUE(fallback.launches.empty());
-
-  // The production form reaches the same bus as the session bus.
-  DesktopRevealer session(fallback);
-  ASSERT_TRUE(session.show_items({(dir_ / "c.txt").string()}));
-  EXPECT_EQ(fm.calls().size(), 2u);
+  h.revealer->answer({});
+  ASSERT_TRUE(reply_->has_value());
+  EXPECT_EQ((*reply_)->kind, bridge::Reply::Kind::ok_json);
+  EXPECT_EQ((*reply_)->body, "null");
+  EXPECT_TRUE(h.pool.tasks.empty());
+  EXPECT_TRUE(h.launcher->launches.empty());
 }
 
+struct FallbackRow {
+  std::vector<const char*> paths;  // relative to the test folder, "/" as is
+  bool launch_fails = false;
+  std::vector<const char*> opened;  // folders, relative; "" is the test folder
+  std::string error;                // "" for success; {dir} is the test folder
+};
+
+// No file manager showed the items: the folders that hold them open, each
+// once, in the order the paths first name it, on a worker.
 TEST_F(Reveal, WithoutAFileManagerEachFolderIsOpenedOnce) {
-  const std::string address = testing::desktop_env().bus_address;
-  if (address.empty()) GTEST_SKIP() << "dbus-daemon not available";
-  testing::RecordingLauncher fallback;
-  DesktopRevealer revealer(fallback, address);
-  // Items in two folders, one folder named twice: each folder opens once, in
-  // the order the paths first name it.
-  ASSERT_TRUE(revealer.show_items({(dir_ / "sub/a b.txt").string(), (dir_ / "c.txt").string(),
-                                   (dir_ / "sub/d.txt").string(), (dir_ / "sub").string()}));
-  EXPECT_EQ(fallback.launches,
-            (std::vector<testing::Launch>{{(dir_ / "sub").string(), std::nullopt},
-                                          {dir_.string(), std::nullopt}}));
+  const std::vector<FallbackRow> rows = {
+      {{"sub/a b.txt", "c.txt", "sub/d.txt", "sub"}, false, {"sub", ""}, ""},
+      {{"c.txt"}, true, {""}, "could not open {dir}: No such file or directory"},
+      {{"/", "c.txt"}, false, {""}, "Path doesn't have a parent: /"},
+      {{"c.txt", "/", "sub/d.txt"},
+       true,
+       {"", "sub"},
+       "could not open {dir}: No such file or directory; Path doesn't have a parent: /; "
+       "could not open {dir}/sub: No such file or directory"},
+  };
+  for (const FallbackRow& row : rows) {
+    testing::ServiceHarness h;
+    if (row.launch_fails) h.launcher->result = fail("No such file or directory");
+    std::vector<std::string> paths;
+    for (const char* p : row.paths) paths.push_back(p[0] == '/' ? p : path(p));
+    start(h, paths);
+    ASSERT_EQ(h.revealer->pending.size(), 1u);
+    h.revealer->answer(fail("no file manager"));
+    // Launches wait for their intermediate child: not on the main thread.
+    EXPECT_TRUE(h.launcher->launches.empty());
+    EXPECT_FALSE(reply_->has_value());
+    h.pool.run_all();
 
-  // A folder that cannot be opened is named in the error; the others still open.
-  fallback.launches.clear();
-  fallback.result = fail("No such file or directory");
-  const auto failed = revealer.show_items({(dir_ / "c.txt").string()});
-  ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().message,
-            "could not open " + dir_.string() + ": No such file or directory");
-  fallback.result = {};
-  const auto partly = revealer.show_items({"/", (dir_ / "c.txt").string()});
-  ASSERT_FALSE(partly);
-  EXPECT_EQ(partly.error().message, "Path doesn't have a parent: /");
-  EXPECT_EQ(fallback.launches.back().target, dir_.string());
-  fallback.launches.clear();
+    std::vector<Launch> expected;
+    for (const char* f : row.opened)
+      expected.push_back({f[0] == '\0' ? dir_.string() : path(f), std::nullopt});
+    EXPECT_EQ(h.launcher->launches, expected) << paths.front();
+    ASSERT_TRUE(reply_->has_value());
+    std::string error = row.error;
+    for (auto at = error.find("{dir}"); at != std::string::npos; at = error.find("{dir}"))
+      error.replace(at, 5, dir_.string());
+    if (error.empty()) {
+      EXPECT_EQ((*reply_)->body, "null");
+    } else {
+      EXPECT_EQ((*reply_)->kind, bridge::Reply::Kind::error);
+      EXPECT_EQ((*reply_)->body, nlohmann::json(error).dump());
+    }
+  }
+}
 
-  // No bus at all works the same way.
-  DesktopRevealer nowhere(fallback, "unix:path=" + (dir_ / "no-bus").string());
-  ASSERT_TRUE(nowhere.show_items({(dir_ / "c.txt").string()}));
-  EXPECT_EQ(fallback.launches.back().target, dir_.string());
-  EXPECT_EQ(nowhere.show_items({"/"}).error().message, "Path doesn't have a parent: /");
+// The folders count against the same limit as open_url: a page cannot get
+// round it by revealing files in many folders.
+TEST_F(Reveal, FallbackFoldersCountAgainstTheLaunchLimit) {
+  const auto frozen = LaunchLimiter::Clock::time_point{} + std::chrono::hours(1);
+  auto limiter = std::make_shared<LaunchLimiter>([frozen] { return frozen; });
+  testing::ServiceHarness h;
+  OpenerService service(h.launcher, h.revealer, {}, limiter);
+  ASSERT_TRUE(service.setup(h.context));
+  for (int i = 0; i < kLaunchBurst; ++i) ASSERT_TRUE(limiter->take());
+
+  start(h, service, {path("c.txt")});
+  h.revealer->answer(fail("no file manager"));
+  h.pool.run_all();
+  ASSERT_TRUE(reply_->has_value());
+  EXPECT_EQ((*reply_)->body,
+            nlohmann::json("could not open " + dir_.string() + ": " + std::string(kTooManyLaunches))
+                .dump());
+  EXPECT_TRUE(h.launcher->launches.empty());
 }
 
 }  // namespace

@@ -15,16 +15,17 @@ TEST(ScopeEntryConversion, EachForm) {
     ScopeValue value;
     ScopeEntry expected;
   } cases[] = {
-      {{{"url", "https://*"}}, {ScopeEntry::Form::Url, "https://*", {Kind::Default, ""}}},
+      {{{"url", "https://*"}}, {ScopeEntry::Form::url, "https://*", {Kind::default_handler, ""}}},
       {{{"url", "https://*"}, {"app", nullptr}},
-       {ScopeEntry::Form::Url, "https://*", {Kind::Default, ""}}},
-      {{{"url", "x:*"}, {"app", true}}, {ScopeEntry::Form::Url, "x:*", {Kind::Enabled, ""}}},
-      {{{"url", "x:*"}, {"app", false}}, {ScopeEntry::Form::Url, "x:*", {Kind::Disabled, ""}}},
+       {ScopeEntry::Form::url, "https://*", {Kind::default_handler, ""}}},
+      {{{"url", "x:*"}, {"app", true}}, {ScopeEntry::Form::url, "x:*", {Kind::enabled, ""}}},
+      {{{"url", "x:*"}, {"app", false}}, {ScopeEntry::Form::url, "x:*", {Kind::disabled, ""}}},
       {{{"url", "x:*"}, {"app", "firefox"}},
-       {ScopeEntry::Form::Url, "x:*", {Kind::Named, "firefox"}}},
-      {{{"path", "/srv/[ab]*"}}, {ScopeEntry::Form::Path, "/srv/[ab]*", {Kind::Default, ""}}},
+       {ScopeEntry::Form::url, "x:*", {Kind::named, "firefox"}}},
+      {{{"path", "/srv/[ab]*"}},
+       {ScopeEntry::Form::path, "/srv/[ab]*", {Kind::default_handler, ""}}},
       {{{"path", "/srv/*"}, {"app", "gimp"}},
-       {ScopeEntry::Form::Path, "/srv/*", {Kind::Named, "gimp"}}},
+       {ScopeEntry::Form::path, "/srv/*", {Kind::named, "gimp"}}},
   };
   for (const Case& c : cases) {
     auto e = convert_scope_entry(c.value);
@@ -55,23 +56,23 @@ TEST(ScopeEntryConversion, BadGlobFailsWithTheGlobError) {
 
 TEST(AppConditionHolds, Table) {
   const std::optional<std::string> none, firefox = "firefox", empty = "";
-  EXPECT_TRUE((AppCondition{Kind::Default, ""}.holds(none)));
-  EXPECT_FALSE((AppCondition{Kind::Default, ""}.holds(firefox)));
-  EXPECT_TRUE((AppCondition{Kind::Enabled, ""}.holds(none)));
-  EXPECT_TRUE((AppCondition{Kind::Enabled, ""}.holds(firefox)));
-  EXPECT_FALSE((AppCondition{Kind::Disabled, ""}.holds(none)));
-  EXPECT_FALSE((AppCondition{Kind::Disabled, ""}.holds(firefox)));
-  EXPECT_TRUE((AppCondition{Kind::Named, "firefox"}.holds(firefox)));
-  EXPECT_FALSE((AppCondition{Kind::Named, "firefox"}.holds(none)));
-  EXPECT_FALSE((AppCondition{Kind::Named, "firefox"}.holds(std::string("Firefox"))));
-  EXPECT_FALSE((AppCondition{Kind::Named, "firefox"}.holds(empty)));
+  EXPECT_TRUE((AppCondition{Kind::default_handler, ""}.holds(none)));
+  EXPECT_FALSE((AppCondition{Kind::default_handler, ""}.holds(firefox)));
+  EXPECT_TRUE((AppCondition{Kind::enabled, ""}.holds(none)));
+  EXPECT_TRUE((AppCondition{Kind::enabled, ""}.holds(firefox)));
+  EXPECT_FALSE((AppCondition{Kind::disabled, ""}.holds(none)));
+  EXPECT_FALSE((AppCondition{Kind::disabled, ""}.holds(firefox)));
+  EXPECT_TRUE((AppCondition{Kind::named, "firefox"}.holds(firefox)));
+  EXPECT_FALSE((AppCondition{Kind::named, "firefox"}.holds(none)));
+  EXPECT_FALSE((AppCondition{Kind::named, "firefox"}.holds(std::string("Firefox"))));
+  EXPECT_FALSE((AppCondition{Kind::named, "firefox"}.holds(empty)));
 }
 
 ScopeEntry path(std::string pattern, AppCondition app = {}) {
-  return {ScopeEntry::Form::Path, std::move(pattern), std::move(app)};
+  return {ScopeEntry::Form::path, std::move(pattern), std::move(app)};
 }
 ScopeEntry url(std::string pattern, AppCondition app = {}) {
-  return {ScopeEntry::Form::Url, std::move(pattern), std::move(app)};
+  return {ScopeEntry::Form::url, std::move(pattern), std::move(app)};
 }
 
 TEST(CheckPath, PathScope) {

@@ -22,13 +22,14 @@ struct Launch {
   bool operator==(const Launch&) const = default;
 };
 
-class RecordingLauncher : public Launcher {
+class RecordingLauncher : public platform::Launcher {
  public:
   Result<void> open_default(const std::string& target) override {
     launches.push_back({target, std::nullopt});
     return result;
   }
-  Result<void> open_with(const std::string& app, const std::string& target, TargetKind) override {
+  Result<void> open_with(const std::string& app, const std::string& target,
+                         platform::TargetKind) override {
     launches.push_back({target, app});
     return result;
   }
@@ -36,13 +37,22 @@ class RecordingLauncher : public Launcher {
   Result<void> result;
 };
 
-class RecordingRevealer : public FileRevealer {
+// Keeps each call's answer until the test gives it, as a file manager that
+// takes its time would.
+class RecordingRevealer : public platform::Revealer {
  public:
-  Result<void> show_items(const std::vector<std::string>& paths) override {
-    calls.push_back(paths);
-    return {};
+  void show_items(std::vector<std::string> paths, Done done) override {
+    calls.push_back(std::move(paths));
+    pending.push_back(std::move(done));
+  }
+  // Answers the oldest pending call.
+  void answer(Result<void> shown) {
+    auto done = std::move(pending.front());
+    pending.pop_front();
+    done(std::move(shown));
   }
   std::vector<std::vector<std::string>> calls;
+  std::deque<Done> pending;
 };
 
 class HeldPool : public bridge::Runtime {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "desktop_env.hpp"
-#include "opener/launcher.hpp"
+#include "platform/gtk/desktop_launcher.hpp"
 #include "recorder.hpp"
 
-namespace vorlix::opener {
+namespace vorlix::platform::gtk {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,14 +29,14 @@ class NamedApp : public ::testing::Test {
   }
   fs::path dir_;
   std::string out_;
-  SystemLauncher launcher_{"/nonexistent/default-handler"};
+  DesktopLauncher launcher_{"/nonexistent/default-handler"};
 };
 
 TEST_F(NamedApp, LaunchedWithTheUrlAndWaitedFor) {
   for (const std::string& id :
        {testing::desktop_env().app_id, std::string("vorlix-test-recorder")}) {
     fs::remove(out_);
-    const auto r = launcher_.open_with(id, "https://example.com/a?b=c", TargetKind::Url);
+    const auto r = launcher_.open_with(id, "https://example.com/a?b=c", TargetKind::url);
     ASSERT_TRUE(r) << r.error().message;
     // Waited for: the record is there the moment the call returns.
     ASSERT_TRUE(fs::exists(out_));
@@ -50,13 +50,13 @@ TEST_F(NamedApp, LaunchedWithTheUrlAndWaitedFor) {
 TEST_F(NamedApp, NonZeroStatusNamesCommandAndStatus) {
   setenv(testing::kRecorderExit, "3", 1);
   const auto r =
-      launcher_.open_with(testing::desktop_env().app_id, "https://e.example", TargetKind::Url);
+      launcher_.open_with(testing::desktop_env().app_id, "https://e.example", TargetKind::url);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message, "command `" + testing::self_exe() + " %u` exited with status 3");
 }
 
 TEST_F(NamedApp, MissingApplication) {
-  const auto r = launcher_.open_with("no-such-app-vorlix", "https://e.example", TargetKind::Url);
+  const auto r = launcher_.open_with("no-such-app-vorlix", "https://e.example", TargetKind::url);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message, "unknown program no-such-app-vorlix");
   EXPECT_FALSE(fs::exists(out_));
@@ -64,7 +64,7 @@ TEST_F(NamedApp, MissingApplication) {
 
 // GIO hands a local file to the application as its path, whatever the form.
 TEST_F(NamedApp, PathTargetReachesTheApplication) {
-  const auto r = launcher_.open_with(testing::desktop_env().app_id, "/tmp/a b", TargetKind::Path);
+  const auto r = launcher_.open_with(testing::desktop_env().app_id, "/tmp/a b", TargetKind::path);
   ASSERT_TRUE(r) << r.error().message;
   const auto record = testing::wait_for_record(out_);
   ASSERT_TRUE(record);
@@ -72,4 +72,4 @@ TEST_F(NamedApp, PathTargetReachesTheApplication) {
 }
 
 }  // namespace
-}  // namespace vorlix::opener
+}  // namespace vorlix::platform::gtk

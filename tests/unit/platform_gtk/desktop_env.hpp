@@ -4,7 +4,7 @@
 // directory holding one test application. Set up before any GIO call.
 #include <string>
 
-namespace vorlix::opener::testing {
+namespace vorlix::platform::gtk::testing {
 
 struct DesktopEnv {
   std::string bus_address;  // empty when dbus-daemon could not be started
@@ -13,4 +13,4 @@ struct DesktopEnv {
 
 const DesktopEnv& desktop_env();
 
-}  // namespace vorlix::opener::testing
+}  // namespace vorlix::platform::gtk::testing

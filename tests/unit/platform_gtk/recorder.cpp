@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-namespace vorlix::opener::testing {
+namespace vorlix::platform::gtk::testing {
 namespace {
 
 std::string link_target(const std::string& path) {
@@ -91,4 +91,4 @@ std::optional<nlohmann::json> wait_for_record(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace vorlix::opener::testing
+}  // namespace vorlix::platform::gtk::testing

@@ -1,6 +1,4 @@
 // The detached default-handler launch, with this binary as the handler.
-#include "opener/launcher.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -9,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gtk/desktop_launcher.hpp"
 #include "recorder.hpp"
 
-namespace vorlix::opener {
+namespace vorlix::platform::gtk {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +39,7 @@ TEST_F(DetachedLaunch, OneArgumentNullStreamsNoOtherDescriptorsNewSession) {
   // A descriptor of ours without close-on-exec must not reach the handler.
   const int leaked = dup(1);
   ASSERT_GE(leaked, 0);
-  SystemLauncher launcher(testing::self_exe());
+  DesktopLauncher launcher(testing::self_exe());
   ASSERT_TRUE(launcher.open_default("https://example.com/a?b=c"));
   close(leaked);
 
@@ -57,7 +56,7 @@ TEST_F(DetachedLaunch, OneArgumentNullStreamsNoOtherDescriptorsNewSession) {
 TEST_F(DetachedLaunch, ReturnsWithoutWaitingForTheHandler) {
   const std::string release = (dir_ / "release").string();
   setenv(kRecorderHold, release.c_str(), 1);
-  SystemLauncher launcher(testing::self_exe());
+  DesktopLauncher launcher(testing::self_exe());
   ASSERT_TRUE(launcher.open_default("https://example.com"));
   // Returned while the handler is still holding: it was not waited for.
   const auto record = testing::wait_for_record(out_);
@@ -76,7 +75,7 @@ TEST_F(DetachedLaunch, ReturnsWithoutWaitingForTheHandler) {
 
 TEST_F(DetachedLaunch, HostileTextsArriveVerbatim) {
   const std::string sentinel = (dir_ / "pwned").string();
-  SystemLauncher launcher(testing::self_exe());
+  DesktopLauncher launcher(testing::self_exe());
   for (const std::string& url :
        {std::string("https://x.example/a b"), std::string("https://x.example/\"quoted\" 'single'"),
         std::string("https://x.example/line\nbreak\r\n"),
@@ -93,7 +92,7 @@ TEST_F(DetachedLaunch, HostileTextsArriveVerbatim) {
 }
 
 TEST_F(DetachedLaunch, LeadingDashOrNulIsRefusedBeforeAnyLaunch) {
-  SystemLauncher launcher(testing::self_exe());
+  DesktopLauncher launcher(testing::self_exe());
   for (const std::string& bad : {std::string("-h"), std::string("--version"), std::string(""),
                                  std::string("https://a\0b", 11)})
     EXPECT_FALSE(launcher.open_default(bad)) << bad;
@@ -103,11 +102,11 @@ TEST_F(DetachedLaunch, LeadingDashOrNulIsRefusedBeforeAnyLaunch) {
 }
 
 TEST_F(DetachedLaunch, MissingProgramIsTheSystemErrorText) {
-  SystemLauncher launcher((dir_ / "no-such-program").string());
+  DesktopLauncher launcher((dir_ / "no-such-program").string());
   const auto r = launcher.open_default("https://example.com");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message, "No such file or directory");
 }
 
 }  // namespace
-}  // namespace vorlix::opener
+}  // namespace vorlix::platform::gtk

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace vorlix::opener::testing {
+namespace vorlix::platform::gtk::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,4 +86,4 @@ class PrivateDesktop : public ::testing::Environment {
 
 const DesktopEnv& desktop_env() { return env_values; }
 
-}  // namespace vorlix::opener::testing
+}  // namespace vorlix::platform::gtk::testing

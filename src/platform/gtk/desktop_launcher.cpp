@@ -1,3 +1,5 @@
+#include "platform/gtk/desktop_launcher.hpp"
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <sys/wait.h>
@@ -7,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "opener/launcher.hpp"
+#include "platform/gtk/spawn_detached.hpp"
 
-namespace vorlix::opener {
+namespace vorlix::platform::gtk {
 namespace {
 
 struct GObjectUnref {
@@ -49,9 +51,9 @@ void on_spawned(GDesktopAppInfo*, GPid pid, gpointer data) {
 
 }  // namespace
 
-SystemLauncher::SystemLauncher(std::string program) : program_(std::move(program)) {}
+DesktopLauncher::DesktopLauncher(std::string program) : program_(std::move(program)) {}
 
-Result<void> SystemLauncher::open_default(const std::string& target) {
+Result<void> DesktopLauncher::open_default(const std::string& target) {
   // xdg-open has no "--": an argument starting with "-" would be read as an
   // option, so none is ever passed on. A NUL would cut the argument short.
   if (target.empty() || target.front() == '-')
@@ -61,14 +63,14 @@ Result<void> SystemLauncher::open_default(const std::string& target) {
   return spawn_detached(program_, target);
 }
 
-Result<void> SystemLauncher::open_with(const std::string& app, const std::string& target,
-                                       TargetKind kind) {
+Result<void> DesktopLauncher::open_with(const std::string& app, const std::string& target,
+                                        TargetKind kind) {
   if (target.find('\0') != std::string::npos || app.find('\0') != std::string::npos)
     return fail("refusing to open a target that contains a NUL character");
   auto info = find_app(app);
   if (!info) return fail("unknown program " + app);
 
-  std::unique_ptr<gchar, GFree> uri(kind == TargetKind::Path
+  std::unique_ptr<gchar, GFree> uri(kind == TargetKind::path
                                         ? g_filename_to_uri(target.c_str(), nullptr, nullptr)
                                         : g_strdup(target.c_str()));
   if (!uri) return fail("Failed to convert path to file:// url");
@@ -106,4 +108,6 @@ Result<void> SystemLauncher::open_with(const std::string& app, const std::string
   return {};
 }
 
-}  // namespace vorlix::opener
+std::shared_ptr<Launcher> make_launcher() { return std::make_shared<DesktopLauncher>(); }
+
+}  // namespace vorlix::platform::gtk

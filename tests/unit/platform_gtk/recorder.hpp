@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace vorlix::opener::testing {
+namespace vorlix::platform::gtk::testing {
 
 inline constexpr const char* kRecorderOut = "VORLIX_RECORDER_OUT";
 // When set: after recording, stay alive until this file exists.
@@ -19,4 +19,4 @@ std::string self_exe();
 // Waits (up to 20 s) for the record file and reads it.
 std::optional<nlohmann::json> wait_for_record(const std::string& path);
 
-}  // namespace vorlix::opener::testing
+}  // namespace vorlix::platform::gtk::testing

@@ -1,3 +1,5 @@
+#include "platform/gtk/spawn_detached.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -8,9 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "opener/launcher.hpp"
-
-namespace vorlix::opener {
+namespace vorlix::platform::gtk {
 namespace {
 
 std::string system_error(int err) { return std::strerror(err); }
@@ -103,4 +103,4 @@ Result<void> spawn_detached(const std::string& program, const std::string& argum
   return {};
 }
 
-}  // namespace vorlix::opener
+}  // namespace vorlix::platform::gtk

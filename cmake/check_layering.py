@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a module above its own, or a
+toolkit header outside the GTK backend and src/app.
+
+The order is the one docs/building.md gives: each module may include its own
+headers and those of the modules it builds on, directly or through others.
+
+    python3 cmake/check_layering.py <src folder>
+
+Prints one line per fault ("file:line: ...") and exits 1 when there is any.
+"""
+
+import os
+import re
+import sys
+
+# Module -> the modules it builds on directly. Keep in step with the
+# vorlix_module() calls in CMakeLists.txt and docs/building.md.
+BUILDS_ON = {
+    "base": [],
+    "config": ["base"],
+    "acl": ["config"],
+    "bridge": ["acl"],
+    "platform": ["base"],  # the interface, platform/*.hpp
+    "opener": ["bridge", "platform"],
+    "menu": ["bridge"],
+    "shell": ["opener", "menu", "platform"],
+    "platform_gtk": ["platform"],  # the backend, platform/gtk/
+    "app": ["shell", "platform_gtk"],
+    "main": ["app"],  # src/main.cpp, the executables' entry point
+}
+
+# Only these may include the toolkit: they are where the toolkit is chosen.
+TOOLKIT_USERS = {"platform_gtk", "app"}
+
+# First component of a toolkit header's path (without ".h").
+TOOLKIT = {
+    "gtk", "gdk", "gdkx", "gdk-pixbuf", "gio", "glib", "glib-object", "gobject", "gmodule",
+    "gthread", "webkit2", "webkit", "webkitdom", "jsc", "JavaScriptCore", "libsoup", "soup",
+    "pango", "cairo", "atk", "atspi",
+}
+
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# Generated page-script headers: js/<module>_scripts.hpp.
+SCRIPTS = re.compile(r"^js/([a-z]+)_scripts\.hpp$")
+
+
+def closure():
+    below = {}
+
+    def visit(module, seen):
+        for dep in BUILDS_ON[module]:
+            if dep not in seen:
+                seen.add(dep)
+                visit(dep, seen)
+        return seen
+
+    for module in BUILDS_ON:
+        below[module] = visit(module, {module})
+    return below
+
+
+def module_of_file(relative):
+    parts = relative.split("/")
+    if len(parts) == 1:
+        return "main" if parts[0] == "main.cpp" else None
+    if parts[0] == "platform" and len(parts) > 2 and parts[1] == "gtk":
+        return "platform_gtk"
+    return parts[0]
+
+
+def module_of_include(path):
+    scripts = SCRIPTS.match(path)
+    if scripts:
+        return scripts.group(1)
+    parts = path.split("/")
+    if len(parts) == 1:
+        return None  # beside the including file: its own module
+    if parts[0] == "platform" and parts[1] == "gtk":
+        return "platform_gtk"
+    return parts[0]
+
+
+def strip_comments(text):
+    # Keeps line numbers: comments become spaces, newlines stay.
+    def blank(match):
+        return re.sub(r"[^\n]", " ", match.group(0))
+    return re.sub(r"/\*.*?\*/|//[^\n]*", blank, text, flags=re.S)
+
+
+def check(src):
+    below = closure()
+    faults = []
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            full = os.path.join(root, name)
+            relative = os.path.relpath(full, src).replace(os.sep, "/")
+            module = module_of_file(relative)
+            if module not in BUILDS_ON:
+                faults.append(f"{relative}: the folder is no module of the layering order; "
+                              "add it to cmake/check_layering.py and docs/building.md")
+                continue
+            with open(full, encoding="utf-8", errors="replace") as f:
+                lines = strip_comments(f.read()).split("\n")
+            for number, line in enumerate(lines, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                bracket, path = match.groups()
+                where = f"{relative}:{number}"
+                first = re.split(r"[/.]", path, maxsplit=1)[0]
+                if first in TOOLKIT:
+                    if module not in TOOLKIT_USERS:
+                        shown = f"<{path}>" if bracket == "<" else f'"{path}"'
+                        faults.append(f"{where}: {module} includes the toolkit header {shown}; "
+                                      "only src/platform/gtk and src/app may")
+                    continue
+                if bracket == "<":
+                    continue
+                target = module_of_include(path)
+                if target is None or target == module or target not in BUILDS_ON:
+                    continue
+                if target not in below[module]:
+                    faults.append(f"{where}: {module} includes \"{path}\" of {target}, "
+                                  f"which is not below it")
+    return faults
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    faults = check(argv[1])
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} layering fault(s); the order is in docs/building.md", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
