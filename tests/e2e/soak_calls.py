@@ -26,6 +26,7 @@ LEAVING_BURST = 48  # calls left in flight when a load ends
 IN_FLIGHT = 8  # calls the page keeps in flight
 BIG_CHANNEL_MESSAGE = 256 << 10  # the menu item id whose activation is fetched
 RSS_GROWTH_LIMIT_MIB = 5.0
+ENVELOPE_CALLS = 1000  # calls per stretch of the RSS fit
 CSP = {"Content-Security-Policy": "connect-src 'self'"}
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "runtime error", "UndefinedBehaviorSanitizer")
 
@@ -59,6 +60,16 @@ def proc_figures(pid):
     with open(f"/proc/{pid}/status") as f:
         rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
     return rss, len(os.listdir(f"/proc/{pid}/fd")), len(os.listdir(f"/proc/{pid}/task"))
+
+
+def lower_envelope(points, width):
+    """The lowest sample of each stretch of `width` calls, at its call count."""
+    lowest = {}
+    for x, y in points:
+        key = x // width
+        if key not in lowest or y < lowest[key][1]:
+            lowest[key] = (x, y)
+    return [lowest[k] for k in sorted(lowest)]
 
 
 def slope(points):
@@ -225,7 +236,13 @@ class SoakTest(VorlixTestCase):
         calls, reload_every = self.CALLS, self.RELOAD_EVERY
         warm = max(calls // 10, min(reload_every, calls // 4))
         points = [(c, rss) for c, rss, _, _ in self.samples if c >= warm]
-        kib_per_call = slope(points) if len(points) > 1 else 0.0
+        # What the process keeps shows in the lowest RSS of each stretch of
+        # calls; the peaks are messages of up to 1 MiB in flight (several
+        # copies each under the sanitizer) and their timing is luck. The fit
+        # over every sample is printed too.
+        envelope = lower_envelope(points, ENVELOPE_CALLS)
+        all_kib_per_call = slope(points) if len(points) > 1 else 0.0
+        kib_per_call = slope(envelope) if len(envelope) > 1 else 0.0
         growth_mib = kib_per_call * (calls - warm) / 1024
         warm_quiet = next((q for q in quiet if q[0] >= warm), quiet[0])
         print(f"\n  soak: {totals['issued']} calls ({totals['answered']} answered in their load, "
@@ -238,15 +255,16 @@ class SoakTest(VorlixTestCase):
               f"{BIG_CHANNEL_MESSAGE >> 10} KiB fetched, {totals['channelEnds']} end messages\n"
               f"  UI RSS: {warm_quiet[1] / 1024:.1f} MiB after warm-up ({warm} calls), "
               f"{end_figures[0] / 1024:.1f} MiB at the end, max {max(s[1] for s in self.samples) / 1024:.1f} MiB; "
-              f"slope {kib_per_call * 1000:.3f} KiB per 1000 calls = {growth_mib:+.2f} MiB over the run "
-              f"({len(points)} samples)\n"
+              f"slope of the lowest RSS per {ENVELOPE_CALLS} calls {kib_per_call * 1000:.3f} KiB per 1000 calls "
+              f"= {growth_mib:+.2f} MiB over the run ({len(envelope)} stretches); over all {len(points)} "
+              f"samples {all_kib_per_call * 1000:.3f} KiB per 1000 calls\n"
               f"  fds: {warm_quiet[2]} after warm-up, {end_figures[1]} at the end "
               f"(per load: {[q[2] for q in quiet]}); threads: {warm_quiet[3]} after warm-up, "
               f"{end_figures[2]} at the end (per load: {[q[3] for q in quiet]})", flush=True)
         if not self.CHECK_RESOURCES:
             return
         self.assertGreater(totals["bigMessages"], 0, "no large channel message arrived")
-        self.assertGreater(len(points), 10, "too few RSS samples after warm-up")
+        self.assertGreater(len(envelope), 10, "too few RSS samples after warm-up")
         self.assertLess(growth_mib, RSS_GROWTH_LIMIT_MIB, "UI process memory grows with the calls")
         self.assertLessEqual(end_figures[1], warm_quiet[2], "file descriptors grow")
         self.assertLessEqual(end_figures[2], warm_quiet[3], "threads grow")
