@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test package deps build-asan build-release format format-check bench fuzz build-fuzz clean
+.PHONY: run test soak package deps build-asan build-release format format-check bench fuzz build-fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -20,6 +20,16 @@ test: deps build-fuzz
 	@ctest --preset asan --output-junit $(CURDIR)/build/asan/junit.xml; status=$$?; \
 	  python3 scripts/test-summary.py build/asan/junit.xml; \
 	  ctest --preset fuzz || status=1; exit $$status
+
+# The soak: 100,000 mixed calls from the panel in the real web view, with
+# reloads and content-process kills, while the UI process's memory, file
+# descriptors and threads are watched (tests/e2e/soak_calls.py). Not part of
+# `test`. SOAK_CALLS=N for a shorter run.
+SOAK_CALLS ?= 100000
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@VORLIX_SOAK_CALLS=$(SOAK_CALLS) ctest --test-dir build/asan -C soak -L soak --output-on-failure -V
 
 # The fuzz targets (clang, libFuzzer, ASan + UBSan) in build/fuzz.
 build-fuzz: deps

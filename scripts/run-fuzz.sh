@@ -16,13 +16,14 @@ mkdir -p "$build/corpus" "$build/artifacts" "$build/logs"
 
 status=0
 printf '%-16s %12s %10s %8s %s\n' target executions exec/s seconds result
-while IFS='|' read -r name dict; do
+while IFS='|' read -r name dict max_len; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
   mkdir -p "$build/corpus/$name"
   args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
         -artifact_prefix="$build/artifacts/$name-")
   [ -n "$dict" ] && args+=(-dict="$dict")
+  [ -n "$max_len" ] && args+=(-max_len="$max_len")
   log="$build/logs/$name.log"
   start=$(date +%s)
   if "$build/tests/fuzz/fuzz_$name" "${args[@]}" "$build/corpus/$name" "$src/tests/fuzz/corpus/$name" >"$log" 2>&1; then

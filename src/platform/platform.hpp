@@ -96,12 +96,14 @@ using SchemeHandler =
 
 // A message page script posted through the message transport, with the facts
 // of the frame that posted it as the backend's own code saw them (page script
-// cannot choose them): whether it is the top frame, and the URL of the
-// document running in it, never one it is still loading.
+// cannot choose them): whether it is the top frame, the URL of the document
+// running in it, never one it is still loading, and that document's token
+// (see bridge/document_guard.hpp), for scripts that answer it.
 struct ScriptMessage {
   std::string text;
   bool main_frame = false;
   std::string frame_url;
+  std::string document;
 };
 using ScriptMessageHandler = std::function<void(ScriptMessage message)>;
 

@@ -7,6 +7,14 @@
 #define VORLIX_FRAME_POST_GLOBAL "__VORLIX_IPC__"
 
 /* The user message the extension sends for each posted text, with the
- * parameters (bss): main-frame flag, the frame's document URL, the text. */
+ * parameters (bsss): main-frame flag, the frame's document URL, the posting
+ * document's token, the text. */
 #define VORLIX_FRAME_MESSAGE_NAME "vorlix-frame-message"
-#define VORLIX_FRAME_MESSAGE_TYPE "(bss)"
+#define VORLIX_FRAME_MESSAGE_TYPE "(bsss)"
+
+/* window.__VORLIX_IPC__.document: the token of the document that holds it, a
+ * random text the extension draws for each document. Scripts the UI process
+ * runs in answer to a message test it, so they only ever run in the document
+ * that posted (the frame may have committed another one by the time they
+ * arrive). */
+#define VORLIX_FRAME_DOCUMENT_PROPERTY "document"

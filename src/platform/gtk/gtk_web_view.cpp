@@ -209,12 +209,14 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* user_mes
     return TRUE;
   gboolean main_frame = FALSE;
   const char* frame_url = nullptr;
+  const char* document = nullptr;
   const char* text = nullptr;
-  g_variant_get(parameters, "(b&s&s)", &main_frame, &frame_url, &text);
+  g_variant_get(parameters, "(b&s&s&s)", &main_frame, &frame_url, &document, &text);
   ScriptMessage message;
   message.text = text;
   message.main_frame = main_frame;
   message.frame_url = frame_url;
+  message.document = document;
   self->options_.message_handler(std::move(message));
   return TRUE;
 }

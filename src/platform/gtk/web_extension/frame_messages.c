@@ -18,6 +18,8 @@ typedef struct {
   /* The frame's URL when this document's window object was made: the
    * document's own URL then. */
   char* document_url;
+  /* The token of the document the function was made for. */
+  char* document;
 } FrameRef;
 
 static void frame_ref_free(gpointer data) {
@@ -25,6 +27,7 @@ static void frame_ref_free(gpointer data) {
   g_weak_ref_clear(&ref->page);
   g_weak_ref_clear(&ref->frame);
   g_free(ref->document_url);
+  g_free(ref->document);
   g_free(ref);
 }
 
@@ -63,7 +66,7 @@ static void post_message(JSCValue* value, gpointer data) {
         jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
     GVariant* parameters =
         g_variant_new(VORLIX_FRAME_MESSAGE_TYPE, webkit_frame_is_main_frame(frame) ? TRUE : FALSE,
-                      document_url(ref, frame), text ? text : "");
+                      document_url(ref, frame), ref->document, text ? text : "");
     webkit_web_page_send_message_to_view(
         page, webkit_user_message_new(VORLIX_FRAME_MESSAGE_NAME, parameters), NULL, NULL, NULL);
     g_free(text);
@@ -80,12 +83,20 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
   g_weak_ref_init(&ref->page, page);
   g_weak_ref_init(&ref->frame, frame);
   ref->document_url = g_strdup(webkit_frame_get_uri(frame));
+  /* Random rather than counted: a content process started after a crash
+   * counts from the start again, and a script queued for a document of the
+   * dead one must not match a document of the new one. */
+  ref->document = g_strdup_printf("%08x%08x%08x%08x", g_random_int(), g_random_int(),
+                                  g_random_int(), g_random_int());
   JSCValue* post = jsc_value_new_function(context, "postMessage", G_CALLBACK(post_message), ref,
                                           frame_ref_free, G_TYPE_NONE, 1, JSC_TYPE_VALUE);
   JSCValue* holder = jsc_value_new_object(context, NULL, NULL);
   /* No flags: read-only, hidden from enumeration, and not configurable, so
-   * page script can neither replace nor delete either property. */
+   * page script can neither replace nor delete any of these properties. */
   jsc_value_object_define_property_data(holder, "postMessage", 0, post);
+  JSCValue* document = jsc_value_new_string(context, ref->document);
+  jsc_value_object_define_property_data(holder, VORLIX_FRAME_DOCUMENT_PROPERTY, 0, document);
+  g_object_unref(document);
   JSCValue* global = jsc_context_get_global_object(context);
   jsc_value_object_define_property_data(global, VORLIX_FRAME_POST_GLOBAL, 0, holder);
   g_object_unref(global);
