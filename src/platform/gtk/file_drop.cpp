@@ -60,7 +60,7 @@ gboolean FileDropTarget::on_motion(GtkWidget* widget, GdkDragContext* context, g
     self->awaiting_enter_data_ = true;
     gtk_drag_get_data(widget, context, uri_list_atom(), time);
   } else if (!self->awaiting_enter_data_) {
-    self->report_(FileDrag{DragKind::over, {}, self->last_});
+    self->report_(FileDrag{DragPhase::over, {}, self->last_});
   }
   gdk_drag_status(context, GDK_ACTION_COPY, time);
   return TRUE;
@@ -80,7 +80,7 @@ gboolean FileDropTarget::emit_leave_cb(gpointer self_ptr) {
   if (self->dropping_ || !self->inside_) return G_SOURCE_REMOVE;
   self->inside_ = false;
   self->awaiting_enter_data_ = false;
-  self->report_(FileDrag{DragKind::leave, {}, {}});
+  self->report_(FileDrag{DragPhase::leave, {}, {}});
   return G_SOURCE_REMOVE;
 }
 
@@ -105,10 +105,10 @@ void FileDropTarget::on_data(GtkWidget*, GdkDragContext* context, gint, gint,
     self->inside_ = false;
     self->awaiting_enter_data_ = false;
     gtk_drag_finish(context, TRUE, FALSE, time);
-    self->report_(FileDrag{DragKind::drop, paths_of(data), self->last_});
+    self->report_(FileDrag{DragPhase::drop, paths_of(data), self->last_});
   } else if (self->awaiting_enter_data_) {
     self->awaiting_enter_data_ = false;
-    self->report_(FileDrag{DragKind::enter, paths_of(data), self->last_});
+    self->report_(FileDrag{DragPhase::enter, paths_of(data), self->last_});
   }
 }
 
