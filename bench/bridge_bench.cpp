@@ -72,15 +72,14 @@ void SchemeGreet(benchmark::State& state) {
   const std::string body = greet_body(static_cast<std::size_t>(state.range(0)));
   std::size_t reply_bytes = 0;
   for (auto _ : state) {
-    vb::SchemeRequest req{"POST",
-                          "/greet",
-                          {{"Content-Type", "application/json"},
-                           {"Vorlix-Key", std::string(kKey)},
-                           {"Origin", std::string(kOrigin)},
-                           {"Vorlix-Success-Id", "1"},
-                           {"Vorlix-Error-Id", "2"}},
-                          {},
-                          {}};
+    vb::SchemeRequest req;
+    req.method = "POST";
+    req.path = "/greet";
+    req.headers = {{"Content-Type", "application/json"},
+                   {"Vorlix-Key", std::string(kKey)},
+                   {"Origin", std::string(kOrigin)},
+                   {"Vorlix-Success-Id", "1"},
+                   {"Vorlix-Error-Id", "2"}};
     // The shell copies the engine's body once into a buffer with the
     // parser's padding; that copy is part of the figure.
     req.body.reserve(body.size() + vorlix::json::Document::padding_bytes());

@@ -51,7 +51,6 @@ Origin Authority::classify(const Url& source) const {
       source.hostname() == app_protocol_url_->hostname())
     return {OriginKind::local, source};
   if (is_under_base(source, base_url_)) return {OriginKind::local, source};
-  // The registry's lock is taken and released here, before the authority's.
   if (schemes_.contains(source.scheme())) return {OriginKind::local, source};
   return {OriginKind::remote, source};
 }
@@ -59,14 +58,6 @@ Origin Authority::classify(const Url& source) const {
 std::optional<AccessResult> Authority::resolve(std::string_view key, std::string_view window_label,
                                                std::string_view webview_label,
                                                const Origin& origin) const {
-  std::lock_guard lock(mutex_);
-  return resolve_locked(key, window_label, webview_label, origin);
-}
-
-std::optional<AccessResult> Authority::resolve_locked(std::string_view key,
-                                                      std::string_view window_label,
-                                                      std::string_view webview_label,
-                                                      const Origin& origin) const {
   if (const auto* denied = find_entries(denied_, key))
     for (const GrantEntry& e : *denied)
       if (origin_context_matches(e.origin, origin)) return std::nullopt;
@@ -87,18 +78,12 @@ std::optional<AccessResult> Authority::resolve_locked(std::string_view key,
 Result<AccessResult> Authority::check(std::string_view key, std::string_view window_label,
                                       std::string_view webview_label, const Url& source) const {
   const Origin origin = classify(source);
-  std::optional<AccessResult> result;
-  bool has_app_manifest = false;
-  {
-    std::lock_guard lock(mutex_);
-    result = resolve_locked(key, window_label, webview_label, origin);
-    has_app_manifest = has_app_manifest_;
-  }
+  std::optional<AccessResult> result = resolve(key, window_label, webview_label, origin);
 
   // Without a manifest of its own, the application's commands (greet) are
   // open to its own pages; the dispatcher answers unknown names.
   const bool app_command = !key.starts_with(kServicePrefix);
-  if (app_command && origin.kind == OriginKind::local && !has_app_manifest)
+  if (app_command && origin.kind == OriginKind::local && !has_app_manifest_)
     return result ? std::move(*result) : AccessResult{};
   if (result) return std::move(*result);
   // Channel data is fetched by whichever page was handed the channel id.

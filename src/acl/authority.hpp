@@ -27,8 +27,8 @@ struct Origin {
 };
 
 // Schemes that services register as protocols of their own. A local origin
-// may come from any of them. Guarded by its own lock, which is never held
-// while the authority's lock is taken.
+// may come from any of them. Services may add one while pages are being
+// checked, hence the lock.
 class SchemeRegistry {
  public:
   void add(std::string scheme);
@@ -65,17 +65,13 @@ class Authority {
   SchemeRegistry& schemes() { return schemes_; }
 
  private:
-  std::optional<AccessResult> resolve_locked(std::string_view key, std::string_view window_label,
-                                             std::string_view webview_label,
-                                             const Origin& origin) const;
-
   Url base_url_;
   std::optional<Url> app_protocol_url_;
   SchemeRegistry schemes_;
 
-  // The grant never changes after start-up; the lock keeps check() safe to
-  // call from any thread all the same and is never held across a dispatch.
-  mutable std::mutex mutex_;
+  // The grant is filled by the constructor and only read after it: any
+  // thread may check at once without a lock. Whatever may change later (the
+  // scope caches, the registered schemes) keeps its own lock.
   std::map<std::string, Manifest> manifests_;  // carried, not read
   std::map<std::string, std::vector<GrantEntry>, std::less<>> allowed_;
   std::map<std::string, std::vector<GrantEntry>, std::less<>> denied_;

@@ -15,27 +15,27 @@ constexpr ByteSet make_set(EncodeSet set) {
     for (char c : chars) s[static_cast<unsigned char>(c)] = true;
   };
   switch (set) {
-    case EncodeSet::kC0Control:
+    case EncodeSet::c0_control:
       break;
-    case EncodeSet::kFragment:
+    case EncodeSet::fragment:
       add(" \"<>`");
       break;
-    case EncodeSet::kQuery:
+    case EncodeSet::query:
       add(" \"#<>");
       break;
-    case EncodeSet::kSpecialQuery:
+    case EncodeSet::special_query:
       add(" \"#<>'");
       break;
-    case EncodeSet::kPath:
+    case EncodeSet::path:
       add(" \"#<>?^`{}");
       break;
-    case EncodeSet::kUserinfo:
+    case EncodeSet::userinfo:
       add(" \"#<>?^`{}/:;=@[\\]|");
       break;
-    case EncodeSet::kComponent:
+    case EncodeSet::component:
       add(" \"#<>?^`{}/:;=@[\\]|$%&+,");
       break;
-    case EncodeSet::kFormUrlencoded:
+    case EncodeSet::form_urlencoded:
       add(" \"#<>?^`{}/:;=@[\\]|$%&+,!'()~");
       break;
   }
@@ -43,10 +43,10 @@ constexpr ByteSet make_set(EncodeSet set) {
 }
 
 constexpr std::array<ByteSet, 8> kSets = {
-    make_set(EncodeSet::kC0Control), make_set(EncodeSet::kFragment),
-    make_set(EncodeSet::kQuery),     make_set(EncodeSet::kSpecialQuery),
-    make_set(EncodeSet::kPath),      make_set(EncodeSet::kUserinfo),
-    make_set(EncodeSet::kComponent), make_set(EncodeSet::kFormUrlencoded),
+    make_set(EncodeSet::c0_control), make_set(EncodeSet::fragment),
+    make_set(EncodeSet::query),      make_set(EncodeSet::special_query),
+    make_set(EncodeSet::path),       make_set(EncodeSet::userinfo),
+    make_set(EncodeSet::component),  make_set(EncodeSet::form_urlencoded),
 };
 
 constexpr char kHex[] = "0123456789ABCDEF";

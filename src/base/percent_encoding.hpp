@@ -9,14 +9,14 @@ namespace vorlix {
 // The URL Standard's percent-encode sets; each one contains the one before it
 // in this list, except that the form set is based on the component set.
 enum class EncodeSet {
-  kC0Control,       // C0 controls and everything above U+007E
-  kFragment,        // + space " < > `
-  kQuery,           // C0 control set + space " # < >
-  kSpecialQuery,    // query + '
-  kPath,            // query + ? ^ ` { }
-  kUserinfo,        // path + / : ; = @ [ \ ] |
-  kComponent,       // userinfo + $ % & + ,
-  kFormUrlencoded,  // component + ! ' ( ) ~
+  c0_control,       // C0 controls and everything above U+007E
+  fragment,         // + space " < > `
+  query,            // C0 control set + space " # < >
+  special_query,    // query + '
+  path,             // query + ? ^ ` { }
+  userinfo,         // path + / : ; = @ [ \ ] |
+  component,        // userinfo + $ % & + ,
+  form_urlencoded,  // component + ! ' ( ) ~
 };
 
 // Whether the byte is in the set. Every byte at or above 0x80 is in every set,

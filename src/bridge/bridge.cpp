@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "base/main_thread_check.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
 #include "bridge/page_scripts.hpp"
@@ -52,6 +53,7 @@ void Bridge::submit_checked(CommandRequest request, ReplyChannel reply) {
 
 void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webview_label,
                                    Respond respond) {
+  VORLIX_ASSERT_MAIN_THREAD();
   switch (classify_method(request.method)) {
     case SchemeMethod::options:
       respond(options_response());
@@ -107,6 +109,7 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
 
 void Bridge::handle_script_message(std::string_view text, const MessageSender& sender,
                                    std::string_view webview_label, EvalScript eval_script) {
+  VORLIX_ASSERT_MAIN_THREAD();
   // Replies and diagnostics of this transport are scripts evaluated in the
   // top frame, the only one the platform can reach: a message from any other
   // frame would be answered into a document that did not send it (and could

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acl/scope_store.hpp"
+#include "base/http_message.hpp"
 #include "base/json.hpp"
 #include "base/url/url.hpp"
 #include "bridge/page_load.hpp"
@@ -13,11 +14,7 @@
 
 namespace vorlix::bridge {
 
-struct Header {
-  std::string name;
-  std::string value;
-  bool operator==(const Header&) const = default;
-};
+using vorlix::Header;
 
 // Arguments: a JSON document, or the request body's bytes unchanged.
 using Payload = std::variant<json::Document, Bytes>;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/drag_phase.hpp"
 #include "bridge/event_target.hpp"
 
 namespace vorlix::bridge::window_event {
@@ -36,7 +37,7 @@ std::string theme_payload(bool dark);
 // {"label":label}
 std::string label_payload(std::string_view label);
 
-enum class DragPhase { enter, over, drop, leave };
+using vorlix::DragPhase;
 
 struct Drag {
   DragPhase phase = DragPhase::enter;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "base/http_message.hpp"
 #include "bridge/command_request.hpp"
 #include "bridge/reply.hpp"
 
@@ -21,30 +22,16 @@ namespace vorlix::bridge {
 // megabytes (the JSON reader needs several times the text's size besides).
 inline constexpr std::size_t kMaxRequestBytes = std::size_t{64} << 20;
 
-// Reads a request body of at most `limit` bytes; nothing when it is longer
-// (the rest is left unread).
-using BodyReader = std::function<std::optional<Bytes>(std::size_t limit)>;
-
-struct SchemeRequest {
-  std::string method;
-  std::string path;  // as on the wire: percent-encoded, with the leading "/"
-  std::vector<Header> headers;
-  Bytes body;  // reserve json::Document::padding_bytes() spare to spare a copy
-  // When set, the body comes from here instead of `body`, and only once the
-  // request has passed the key check: a page without the key costs no read.
-  BodyReader read_body;
-};
+// The web view's own request and response types: the transport reads and
+// answers them as the backend hands them over.
+using vorlix::BodyReader;
+using vorlix::SchemeRequest;
+using vorlix::SchemeResponse;
 
 // A request whose headers passed: what the body still has to become.
 struct SchemeHead {
   CommandRequest request;  // everything but the payload
   std::string content_type;
-};
-
-struct SchemeResponse {
-  int status = 200;
-  std::vector<Header> headers;
-  Bytes body;
 };
 
 // Only OPTIONS and POST reach the parser.

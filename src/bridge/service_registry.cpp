@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/main_thread_check.hpp"
+
 namespace vorlix::bridge {
 
 Result<void> ServiceRegistry::add(std::shared_ptr<Service> service) {
@@ -20,6 +22,7 @@ Result<void> ServiceRegistry::add(std::shared_ptr<Service> service) {
 
 ServiceRegistry::Outcome ServiceRegistry::dispatch(std::string_view name, CommandRequest& request,
                                                    ReplyChannel& reply) {
+  VORLIX_ASSERT_MAIN_THREAD();
   std::lock_guard lock(mutex_);
   auto it = std::ranges::find_if(services_, [&](const auto& s) { return s->name() == name; });
   if (it == services_.end()) return Outcome::no_such_service;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "base/theme.hpp"
 #include "base/url/url.hpp"
 
 namespace vorlix {
@@ -34,7 +35,6 @@ struct CustomUrl {
 };
 using StartLocation = std::variant<AppPath, ExternalUrl, CustomUrl>;
 
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
 enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle {

@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/drag_phase.hpp"
 #include "base/error.hpp"
+#include "base/http_message.hpp"
+#include "base/theme.hpp"
 #include "platform/menu.hpp"
 
 namespace vorlix::platform {
@@ -53,34 +56,19 @@ struct Monitor {
   double scale_factor = 1;
 };
 
-enum class Theme { light, dark };
+// The bridge reads the same values: the shell passes them through as they are.
+using vorlix::DragPhase;
+using vorlix::Header;
+using vorlix::Headers;
+using vorlix::SchemeRequest;
+using vorlix::SchemeResponse;
+using vorlix::Theme;
 
 // ---------------------------------------------------------------- web view
 
-struct Header {
-  std::string name;
-  std::string value;
-  bool operator==(const Header&) const = default;
-};
-using Headers = std::vector<Header>;
-
-// A request the page made to the application's URL scheme.
-struct SchemeRequest {
-  std::string method;
-  std::string url;
-  std::string path;  // as on the wire: percent-encoded, no query
-  Headers headers;
-  // Reads the body (bytes; empty when the request had none), at most `limit`
-  // bytes: nothing when it is longer. Valid only during the handler's call;
-  // a body nobody asks for is never read.
-  std::function<std::optional<std::string>(std::size_t limit)> read_body;
-};
-
-struct SchemeResponse {
-  int status = 200;
-  Headers headers;
-  std::string body;  // bytes
-};
+// A request the page made to the application's URL scheme (SchemeRequest)
+// comes with its body unread behind `read_body` (empty when the request had
+// none); a body nobody asks for is never read.
 
 // Finishes one scheme request. Main thread only; it may be kept and used
 // later (an asynchronous reply). Only the first finish counts. Dropping it
@@ -107,12 +95,10 @@ struct ScriptMessage {
 };
 using ScriptMessageHandler = std::function<void(ScriptMessage message)>;
 
-enum class DragKind { enter, over, drop, leave };
-
 // Files dragged over a window. `paths` is filled for enter and drop;
 // `position` (inside the window, physical pixels) for enter, over and drop.
 struct FileDrag {
-  DragKind kind = DragKind::enter;
+  DragPhase phase = DragPhase::enter;
   std::vector<std::string> paths;
   PhysicalPosition position;
 };

@@ -1,11 +1,10 @@
 #include "shell/app.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "bridge/channel_service.hpp"
 #include "menu/default_menu.hpp"
-#include "shell/bridge_wiring.hpp"
-#include "shell/main_thread.hpp"
 #include "shell/menu_install.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/builtin_services.hpp"
@@ -13,9 +12,19 @@
 #include "shell/start_url.hpp"
 
 namespace vorlix::shell {
+namespace {
 
-App::App(Builder builder, ConfigRecord record)
-    : builder_(std::move(builder)), record_(std::move(record)) {}
+// The access check classifies callers against the frontend URL; without one,
+// against the origin of embedded pages.
+Result<Url> access_base(const ConfigRecord& record) {
+  if (const Url* frontend = record.settings.build.frontend_url()) return *frontend;
+  return Url::parse(kAppOrigin);
+}
+
+}  // namespace
+
+App::App(Builder builder, ConfigRecord record, std::unique_ptr<platform::Platform> platform)
+    : builder_(std::move(builder)), record_(std::move(record)), platform_(std::move(platform)) {}
 
 // The worker pool is not joined on the way out of the process (see app/run):
 // App objects are destroyed only in tests and failed builds.
@@ -23,133 +32,93 @@ App::~App() = default;
 
 Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
                                         const platform::PlatformFactory& make_platform) {
-  std::unique_ptr<App> app(new App(std::move(builder), std::move(record)));
+  // Each step needs the ones before it. The platform first: everything after
+  // it (the bridge host, the menu bar, the services' set-up) needs its event
+  // loop, and the factory refuses any thread but the main one.
+  auto base = VORLIX_TRY(access_base(record));
+  auto platform = VORLIX_TRY(make_platform());
+  std::unique_ptr<App> app(new App(std::move(builder), std::move(record), std::move(platform)));
+  app->start_bridge_host(std::move(base));
 
-  // Whether the builder asked for the default menu bar (the application
-  // brings no menu of its own).
-  const bool default_menu = app->builder_.use_default_menu;
+  // The default menu, installed before the loop runs so the first window
+  // opens with it; its items are standard ones the platform carries out,
+  // none is forwarded to the page.
+  if (app->builder_.use_default_menu) VORLIX_TRY(install_default_menu(*app));
 
-  // The platform first: everything after it (the bridge, the menu bar, the
-  // services' set-up) needs its event loop, and the factory refuses any
-  // thread but the main one.
-  auto platform = make_platform();
-  if (!platform) return std::unexpected(platform.error());
-  app->platform_ = std::move(*platform);
-  app->main_thread_ = make_main_thread(*app->platform_);
-  app->scripts_ = make_script_evaluator(*app->platform_, app->windows_, app->loads_);
-  if (auto ok = app->connect_bridge(); !ok) return std::unexpected(ok.error());
-
-  // The default menu, built and installed before the loop runs so the first
-  // window opens with it; its items are standard ones the platform carries
-  // out, none is forwarded to the page.
-  if (default_menu)
-    if (auto ok = install_default_menu(*app); !ok) return std::unexpected(ok.error());
-
-  // The built-in services, after the application's own that the builder
-  // already holds; the shared state they use
-  // (scopes, worker pool, channel data queue) are members of App; the
-  // channel service goes last.
-  if (auto ok = app->register_builtin_services(); !ok) return std::unexpected(ok.error());
+  // The built-in services go after the application's own, which the
+  // registry already holds; the channel service goes last.
+  VORLIX_TRY(app->register_builtin_services());
   plug_menu_presenter(*app);
 
-  // Every registered service set up once, in registry order, now that all
-  // of them and the platform exist.
-  if (auto ok = app->initialise_services(); !ok) return std::unexpected(ok.error());
-
-  // The thread that built the App runs its event loop: main_thread_id()
-  // reports it.
-  app->main_thread_id_ = std::this_thread::get_id();
+  // Every registered service set up once, in registry order, now that all of
+  // them and the platform exist.
+  VORLIX_TRY(app->host_->set_up_services());
   return app;
 }
 
-Result<void> App::connect_bridge() {
-  // The access check classifies callers against the frontend URL; without
-  // one, against the origin of embedded pages.
-  Url base;
-  if (const Url* frontend = record_.settings.build.frontend_url()) {
-    base = *frontend;
-  } else {
-    auto origin = Url::parse(kAppOrigin);
-    if (!origin) return std::unexpected(origin.error());
-    base = *origin;
-  }
-  authority_ = std::make_unique<acl::Authority>(record_.access, std::move(base));
-
-  bridge::BridgeSetup setup;
-  setup.invoke_key = builder_.invocation_key;
-  setup.registry = builder_.registry.get();
-  setup.access = bridge::authority_check(*authority_);
-  setup.app_handler = builder_.command_handler;
-  setup.main_thread = main_thread_.get();
-  setup.webview_window = [this](std::string_view webview_label) -> std::optional<std::string> {
-    for (const auto& label : windows_.labels())
-      if (auto* w = windows_.find(label);
-          w && w->web_view() && w->web_view()->label() == webview_label)
-        return label;
-    return std::nullopt;
-  };
-  setup.loads = &loads_;
+void App::start_bridge_host(Url access_base) {
+  BridgeHostSetup setup;
+  setup.registry = builder_.registry;
+  setup.invocation_key = builder_.invocation_key;
+  setup.command_handler = builder_.command_handler;
+  setup.access = record_.access;
+  setup.access_base = std::move(access_base);
   setup.freeze_prototype = record_.settings.app.security.freeze_prototype;
-  bridge_ = std::make_unique<bridge::Bridge>(std::move(setup));
+  host_ = std::make_unique<BridgeHost>(*platform_, windows_, std::move(setup));
   hooks_.wire_web_view = [this](platform::WebViewOptions& view, const std::string& window_label) {
-    wire_bridge(view, window_label, *bridge_, *scripts_, loads_);
+    host_->wire(view, window_label);
   };
-  return {};
-}
-
-Result<void> App::register_and_set_up(std::shared_ptr<bridge::Service> service) {
-  if (auto ok = builder_.registry->add(service); !ok) return ok;
-  bridge::ServiceContext context{*main_thread_, runtime_, *scripts_, authority_->scopes()};
-  if (auto ok = service->setup(context); !ok) return ok;
-  set_up_.insert(service.get());
-  return {};
 }
 
 Result<void> App::register_builtin_services() {
-  window_host_ = std::make_shared<WindowHostAdapter>(*platform_, windows_);
-  events_ = std::make_shared<bridge::EventService>();
+  parts_.window_host = std::make_shared<WindowHostAdapter>(*platform_, windows_);
+  parts_.events = std::make_shared<bridge::EventService>();
 
   const AppInfo info = app_info_from(record_);
   MenuServiceSetup menu;
-  menu.tables = resources_;
-  menu.channel_data = channel_data_;
-  menu.presenter = menu_presenter_;
+  menu.tables = parts_.resources;
+  menu.channel_data = parts_.channel_data;
+  menu.presenter = parts_.menu_presenter;
   menu.app_name = info.name;
   menu.default_menu = [this, name = info.name] { return menu::build_default_menu(record_, name); };
-  menus_ = std::make_shared<MenuService>(std::move(menu));
+  parts_.menus = std::make_shared<MenuService>(std::move(menu));
 
-  BuiltinServiceParts parts;
-  parts.windows = window_host_;
-  parts.resources = resources_;
-  parts.event = events_;
-  parts.menu = menus_;
-  parts.app_hooks.hide = [this]() -> Result<void> {
+  BuiltinServiceParts services;
+  services.windows = parts_.window_host;
+  services.resources = parts_.resources;
+  services.event = parts_.events;
+  services.menu = parts_.menus;
+  services.app_hooks.hide = [this]() -> Result<void> {
     for (const auto& label : windows_.labels())
       if (auto* window = windows_.find(label))
-        if (auto ok = window->set_trait(platform::WindowTrait::visible, false); !ok) return ok;
+        VORLIX_TRY(window->set_trait(platform::WindowTrait::visible, false));
     return {};
   };
-  parts.app_hooks.show = [this]() -> Result<void> {
+  services.app_hooks.show = [this]() -> Result<void> {
     for (const auto& label : windows_.labels())
       if (auto* window = windows_.find(label)) window->show();
     return {};
   };
-  parts.app_hooks.set_theme = [this](std::optional<platform::Theme> theme) {
+  services.app_hooks.set_theme = [this](std::optional<Theme> theme) {
     return platform_->set_theme(theme);
   };
   std::shared_ptr<AppService> app_service;
-  for (auto& service : builtin_services(record_, std::move(parts))) {
+  for (auto& service : builtin_services(record_, std::move(services))) {
     if (auto app = std::dynamic_pointer_cast<AppService>(service)) app_service = app;
-    if (auto ok = register_and_set_up(std::move(service)); !ok) return ok;
+    VORLIX_TRY(host_->add_service(std::move(service)));
   }
+  connect_service_hooks(app_service);
+  return host_->add_service(std::make_shared<bridge::ChannelService>(parts_.channel_data));
+}
 
+void App::connect_service_hooks(const std::shared_ptr<AppService>& app_service) {
   // A new load of a web view inherits nothing page-made from the loads before
   // it: event and application listeners, unfetched channel data and the web
   // view's resources go. Window and application resources stay: they outlive
   // pages by design.
-  hooks_.drop_earlier_loads = [events = events_, app_service, queue = channel_data_,
-                               tables = resources_](const std::string& webview,
-                                                    std::uint64_t load) {
+  hooks_.drop_earlier_loads = [events = parts_.events, app_service, queue = parts_.channel_data,
+                               tables = parts_.resources](const std::string& webview,
+                                                          std::uint64_t load) {
     events->drop_loads_before(webview, load);
     if (app_service) app_service->drop_loads_before(webview, load);
     queue->drop_loads_before(webview, load);
@@ -158,28 +127,16 @@ Result<void> App::register_builtin_services() {
 
   // The shell's own events ("vorlix://resize", close requests, drags, ...)
   // reach page listeners through the event service.
-  connect_shell_events(hooks_, events_, windows_);
+  connect_shell_events(hooks_, parts_.events, windows_);
 
   // The resource tables go in the exit clean-up's order.
-  hooks_.clear_app_resources = [tables = resources_] { tables->clear_app(); };
-  hooks_.clear_window_resources = [tables = resources_](const std::string& label) {
+  hooks_.clear_app_resources = [tables = parts_.resources] { tables->clear_app(); };
+  hooks_.clear_window_resources = [tables = parts_.resources](const std::string& label) {
     tables->clear_window(label);
   };
-  hooks_.clear_webview_resources = [tables = resources_](const std::string& label) {
+  hooks_.clear_webview_resources = [tables = parts_.resources](const std::string& label) {
     tables->clear_webview(label);
   };
-
-  return register_and_set_up(std::make_shared<bridge::ChannelService>(channel_data_));
-}
-
-Result<void> App::initialise_services() {
-  bridge::ServiceContext context{*main_thread_, runtime_, *scripts_, authority_->scopes()};
-  for (const auto& service : builder_.registry->services()) {
-    if (set_up_.contains(service.get())) continue;
-    if (auto ok = service->setup(context); !ok) return ok;
-    set_up_.insert(service.get());
-  }
-  return {};
 }
 
 int App::run() {

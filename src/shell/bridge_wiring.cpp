@@ -12,21 +12,10 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
   const std::string label = view.label;
   view.document_start_scripts = bridge.page_scripts(window_label, label);
 
-  view.scheme_handler = [&bridge, label](platform::SchemeRequest request,
+  view.scheme_handler = [&bridge, label](SchemeRequest request,
                                          std::shared_ptr<platform::SchemeResponder> responder) {
-    bridge::SchemeRequest in;
-    in.method = std::move(request.method);
-    in.path = std::move(request.path);
-    in.headers.reserve(request.headers.size());
-    for (auto& h : request.headers) in.headers.push_back({std::move(h.name), std::move(h.value)});
-    in.read_body = std::move(request.read_body);
-    bridge.handle_scheme_request(std::move(in), label, [responder](bridge::SchemeResponse reply) {
-      platform::SchemeResponse out;
-      out.status = reply.status;
-      out.headers.reserve(reply.headers.size());
-      for (auto& h : reply.headers) out.headers.push_back({std::move(h.name), std::move(h.value)});
-      out.body = std::move(reply.body);
-      responder->finish(std::move(out));
+    bridge.handle_scheme_request(std::move(request), label, [responder](SchemeResponse response) {
+      responder->finish(std::move(response));
     });
   };
 

@@ -65,7 +65,7 @@ Result<void> App::create_window(const WindowRecord& record) {
     if (hooks_.page_load) hooks_.page_load(view_label, url, finished);
   };
   if (hooks_.wire_web_view) hooks_.wire_web_view(view, label);
-  loads_.open(view_label);
+  host_->loads().open(view_label);
   auto added = (*window)->add_web_view(std::move(view));
   if (!added) return std::unexpected(added.error());
   windows_.add(std::move(*window));
@@ -82,7 +82,7 @@ bool App::on_close_requested(const std::string& label) {
 }
 
 void App::start_load(const std::string& webview_label) {
-  const bridge::LoadId load = loads_.commit(webview_label);
+  const bridge::LoadId load = host_->loads().commit(webview_label);
   if (hooks_.drop_earlier_loads) hooks_.drop_earlier_loads(webview_label, load);
 }
 
@@ -93,7 +93,7 @@ void App::on_destroyed(const std::string& label) {
     // Its load ends with it: a reply or event still queued for it finds no
     // current load, and its listeners and unfetched data go now.
     start_load(webview);
-    loads_.close(webview);
+    host_->loads().close(webview);
   }
   windows_.remove(label);
   // The last window gone: an exit request that this application never

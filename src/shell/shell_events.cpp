@@ -18,20 +18,6 @@ void to_window(const Events& events, const std::string& label, std::string_view 
   (void)events->emit_to(bridge::EventTarget::window(label), event, payload);
 }
 
-we::DragPhase phase_of(platform::DragKind kind) {
-  switch (kind) {
-    case platform::DragKind::enter:
-      return we::DragPhase::enter;
-    case platform::DragKind::over:
-      return we::DragPhase::over;
-    case platform::DragKind::drop:
-      return we::DragPhase::drop;
-    case platform::DragKind::leave:
-      break;
-  }
-  return we::DragPhase::leave;
-}
-
 // The window holding the web view labelled `webview_label`.
 std::string window_of(const WindowManager& windows, const std::string& webview_label) {
   for (const auto& label : windows.labels())
@@ -81,7 +67,7 @@ void connect_shell_events(LifecycleHooks& hooks, Events events, const WindowMana
   hooks.file_drag = [events, &windows](const std::string& webview_label,
                                        const platform::FileDrag& drag) {
     const std::string window = window_of(windows, webview_label);
-    const we::Drag translated{phase_of(drag.kind), drag.paths, drag.position.x, drag.position.y};
+    const we::Drag translated{drag.phase, drag.paths, drag.position.x, drag.position.y};
     // The main window is a web-view window: its web view carries its label.
     (void)events->emit_to(we::drag_target(window, window == webview_label),
                           we::drag_event_name(translated.phase), we::drag_payload(translated));

@@ -140,34 +140,34 @@ std::string Url::hash() const {
 }
 
 Result<void> Url::parse_with_state_override(std::string_view input, StateOverride state) {
-  UrlState start = UrlState::kSchemeStart;
+  UrlState start = UrlState::scheme_start;
   switch (state) {
-    case StateOverride::kSchemeStart:
-      start = UrlState::kSchemeStart;
+    case StateOverride::scheme_start:
+      start = UrlState::scheme_start;
       break;
-    case StateOverride::kHost:
-    case StateOverride::kHostname:
-    case StateOverride::kPathStart:
+    case StateOverride::host:
+    case StateOverride::hostname:
+    case StateOverride::path_start:
       if (opaque_path_) return fail("the URL has an opaque path");
-      start = state == StateOverride::kHost       ? UrlState::kHost
-              : state == StateOverride::kHostname ? UrlState::kHostname
-                                                  : UrlState::kPathStart;
+      start = state == StateOverride::host       ? UrlState::host
+              : state == StateOverride::hostname ? UrlState::hostname
+                                                 : UrlState::path_start;
       break;
-    case StateOverride::kPort:
+    case StateOverride::port:
       // A port next to an empty host or on a file URL would not read back;
       // a URL without a host (a new record) keeps it out of its href.
       if (host_ && cannot_have_credentials_or_port()) return fail("this URL cannot have a port");
-      start = UrlState::kPort;
+      start = UrlState::port;
       break;
-    case StateOverride::kOpaquePath:
+    case StateOverride::opaque_path:
       if (!opaque_path_) return fail("the URL does not have an opaque path");
-      start = UrlState::kOpaquePath;
+      start = UrlState::opaque_path;
       break;
-    case StateOverride::kQuery:
-      start = UrlState::kQuery;
+    case StateOverride::query:
+      start = UrlState::query;
       break;
-    case StateOverride::kFragment:
-      start = UrlState::kFragment;
+    case StateOverride::fragment:
+      start = UrlState::fragment;
       break;
   }
   return UrlParser::run(input, nullptr, *this, start);
@@ -181,27 +181,27 @@ void Url::set_href(std::string_view value) {
 void Url::set_protocol(std::string_view value) {
   std::string input(value);
   input += ':';
-  (void)UrlParser::run(input, nullptr, *this, UrlState::kSchemeStart);
+  (void)UrlParser::run(input, nullptr, *this, UrlState::scheme_start);
 }
 
 void Url::set_username(std::string_view value) {
   if (cannot_have_credentials_or_port()) return;
-  username_ = percent_encode(to_valid_utf8(value), EncodeSet::kUserinfo);
+  username_ = percent_encode(to_valid_utf8(value), EncodeSet::userinfo);
 }
 
 void Url::set_password(std::string_view value) {
   if (cannot_have_credentials_or_port()) return;
-  password_ = percent_encode(to_valid_utf8(value), EncodeSet::kUserinfo);
+  password_ = percent_encode(to_valid_utf8(value), EncodeSet::userinfo);
 }
 
 void Url::set_host(std::string_view value) {
   if (opaque_path_) return;
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kHost);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::host);
 }
 
 void Url::set_hostname(std::string_view value) {
   if (opaque_path_) return;
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kHostname);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::hostname);
 }
 
 void Url::set_port(std::string_view value) {
@@ -210,13 +210,13 @@ void Url::set_port(std::string_view value) {
     port_.reset();
     return;
   }
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kPort);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::port);
 }
 
 void Url::set_pathname(std::string_view value) {
   if (opaque_path_) return;
   path_.clear();
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kPathStart);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::path_start);
 }
 
 void Url::set_search(std::string_view value) {
@@ -226,7 +226,7 @@ void Url::set_search(std::string_view value) {
   }
   if (value.front() == '?') value.remove_prefix(1);
   query_ = std::string();
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kQuery);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::query);
 }
 
 void Url::set_hash(std::string_view value) {
@@ -236,7 +236,7 @@ void Url::set_hash(std::string_view value) {
   }
   if (value.front() == '#') value.remove_prefix(1);
   fragment_ = std::string();
-  (void)UrlParser::run(value, nullptr, *this, UrlState::kFragment);
+  (void)UrlParser::run(value, nullptr, *this, UrlState::fragment);
 }
 
 }  // namespace vorlix

@@ -65,14 +65,14 @@ class Url {
   // default-constructed Url is the standard's "new URL record" (empty scheme,
   // no host, empty path) that those canonicalisers start from.
   enum class StateOverride {
-    kSchemeStart,
-    kHost,
-    kHostname,
-    kPort,
-    kPathStart,
-    kOpaquePath,
-    kQuery,
-    kFragment
+    scheme_start,
+    host,
+    hostname,
+    port,
+    path_start,
+    opaque_path,
+    query,
+    fragment
   };
   Result<void> parse_with_state_override(std::string_view input, StateOverride state);
 

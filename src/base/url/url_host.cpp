@@ -62,7 +62,7 @@ Result<std::string> parse_opaque_host(std::string_view input) {
                   describe_byte(static_cast<unsigned char>(c)));
     }
   }
-  return percent_encode(input, EncodeSet::kC0Control);
+  return percent_encode(input, EncodeSet::c0_control);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
                             std::optional<UrlState> state_override) {
   const std::string input = prepare_input(raw_input, !state_override.has_value());
   const auto size = static_cast<std::ptrdiff_t>(input.size());
-  UrlState state = state_override.value_or(UrlState::kSchemeStart);
+  UrlState state = state_override.value_or(UrlState::scheme_start);
   std::string buffer;
   bool at_sign_seen = false;
   bool inside_brackets = false;
@@ -108,19 +108,19 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
   for (;;) {
     const int c = at(p);
     switch (state) {
-      case UrlState::kSchemeStart:
+      case UrlState::scheme_start:
         if (is_ascii_alpha(c)) {
           buffer += ascii_lower(c);
-          state = UrlState::kScheme;
+          state = UrlState::scheme;
         } else if (!state_override) {
-          state = UrlState::kNoScheme;
+          state = UrlState::no_scheme;
           --p;
         } else {
           return fail("the scheme must start with a letter");
         }
         break;
 
-      case UrlState::kScheme:
+      case UrlState::scheme:
         if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
           buffer += ascii_lower(c);
         } else if (c == ':') {
@@ -137,29 +137,29 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           }
           buffer.clear();
           if (url.scheme_ == "file") {
-            state = UrlState::kFile;
+            state = UrlState::file;
           } else if (special() && base != nullptr && base->scheme_ == url.scheme_) {
-            state = UrlState::kSpecialRelativeOrAuthority;
+            state = UrlState::special_relative_or_authority;
           } else if (special()) {
-            state = UrlState::kSpecialAuthoritySlashes;
+            state = UrlState::special_authority_slashes;
           } else if (remaining().starts_with('/')) {
-            state = UrlState::kPathOrAuthority;
+            state = UrlState::path_or_authority;
             ++p;
           } else {
             url.opaque_path_ = true;
             url.path_.assign(1, std::string());
-            state = UrlState::kOpaquePath;
+            state = UrlState::opaque_path;
           }
         } else if (!state_override) {
           buffer.clear();
-          state = UrlState::kNoScheme;
+          state = UrlState::no_scheme;
           p = -1;
         } else {
           return fail("the scheme contains a character that is not allowed there");
         }
         break;
 
-      case UrlState::kNoScheme:
+      case UrlState::no_scheme:
         if (base == nullptr) {
           return fail("the URL has no scheme (a relative URL needs a base URL)");
         }
@@ -172,39 +172,39 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           url.path_ = base->path_;
           url.query_ = base->query_;
           url.fragment_ = std::string();
-          state = UrlState::kFragment;
+          state = UrlState::fragment;
         } else if (base->scheme_ != "file") {
-          state = UrlState::kRelative;
+          state = UrlState::relative;
           --p;
         } else {
-          state = UrlState::kFile;
+          state = UrlState::file;
           --p;
         }
         break;
 
-      case UrlState::kSpecialRelativeOrAuthority:
+      case UrlState::special_relative_or_authority:
         if (c == '/' && remaining().starts_with('/')) {
-          state = UrlState::kSpecialAuthorityIgnoreSlashes;
+          state = UrlState::special_authority_ignore_slashes;
           ++p;
         } else {
-          state = UrlState::kRelative;
+          state = UrlState::relative;
           --p;
         }
         break;
 
-      case UrlState::kPathOrAuthority:
+      case UrlState::path_or_authority:
         if (c == '/') {
-          state = UrlState::kAuthority;
+          state = UrlState::authority;
         } else {
-          state = UrlState::kPath;
+          state = UrlState::path;
           --p;
         }
         break;
 
-      case UrlState::kRelative:
+      case UrlState::relative:
         set_scheme(base->scheme_);
         if (c == '/' || (special() && c == '\\')) {
-          state = UrlState::kRelativeSlash;
+          state = UrlState::relative_slash;
         } else {
           url.username_ = base->username_;
           url.password_ = base->password_;
@@ -214,52 +214,52 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           url.query_ = base->query_;
           if (c == '?') {
             url.query_ = std::string();
-            state = UrlState::kQuery;
+            state = UrlState::query;
           } else if (c == '#') {
             url.fragment_ = std::string();
-            state = UrlState::kFragment;
+            state = UrlState::fragment;
           } else if (c != kEof) {
             url.query_.reset();
             shorten_path(url.path_, url.scheme_);
-            state = UrlState::kPath;
+            state = UrlState::path;
             --p;
           }
         }
         break;
 
-      case UrlState::kRelativeSlash:
+      case UrlState::relative_slash:
         if (special() && (c == '/' || c == '\\')) {
-          state = UrlState::kSpecialAuthorityIgnoreSlashes;
+          state = UrlState::special_authority_ignore_slashes;
         } else if (c == '/') {
-          state = UrlState::kAuthority;
+          state = UrlState::authority;
         } else {
           url.username_ = base->username_;
           url.password_ = base->password_;
           url.host_ = base->host_;
           url.port_ = base->port_;
-          state = UrlState::kPath;
+          state = UrlState::path;
           --p;
         }
         break;
 
-      case UrlState::kSpecialAuthoritySlashes:
+      case UrlState::special_authority_slashes:
         if (c == '/' && remaining().starts_with('/')) {
-          state = UrlState::kSpecialAuthorityIgnoreSlashes;
+          state = UrlState::special_authority_ignore_slashes;
           ++p;
         } else {
-          state = UrlState::kSpecialAuthorityIgnoreSlashes;
+          state = UrlState::special_authority_ignore_slashes;
           --p;
         }
         break;
 
-      case UrlState::kSpecialAuthorityIgnoreSlashes:
+      case UrlState::special_authority_ignore_slashes:
         if (c != '/' && c != '\\') {
-          state = UrlState::kAuthority;
+          state = UrlState::authority;
           --p;
         }
         break;
 
-      case UrlState::kAuthority:
+      case UrlState::authority:
         if (c == '@') {
           if (at_sign_seen) buffer.insert(0, "%40");
           at_sign_seen = true;
@@ -270,7 +270,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
             }
             std::string& target = password_token_seen ? url.password_ : url.username_;
             percent_encode_append(target, std::string_view(buffer).substr(i, 1),
-                                  EncodeSet::kUserinfo);
+                                  EncodeSet::userinfo);
           }
           buffer.clear();
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
@@ -279,26 +279,26 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           }
           p -= static_cast<std::ptrdiff_t>(buffer.size()) + 1;
           buffer.clear();
-          state = UrlState::kHost;
+          state = UrlState::host;
         } else {
           buffer += static_cast<char>(c);
         }
         break;
 
-      case UrlState::kHost:
-      case UrlState::kHostname:
+      case UrlState::host:
+      case UrlState::hostname:
         if (state_override && url.scheme_ == "file") {
           --p;
-          state = UrlState::kFileHost;
+          state = UrlState::file_host;
         } else if (c == ':' && !inside_brackets) {
           if (buffer.empty()) return fail("the URL has a port but no host");
-          if (state_override == UrlState::kHostname) {
+          if (state_override == UrlState::hostname) {
             return fail("a hostname cannot include a port");
           }
           auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
           url.host_ = std::move(host);
           buffer.clear();
-          state = UrlState::kPort;
+          state = UrlState::port;
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
           --p;
           if (special() && buffer.empty()) return fail("the URL has no host");
@@ -308,7 +308,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
           url.host_ = std::move(host);
           buffer.clear();
-          state = UrlState::kPathStart;
+          state = UrlState::path_start;
           if (state_override) return {};
         } else {
           if (c == '[') inside_brackets = true;
@@ -317,7 +317,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
         }
         break;
 
-      case UrlState::kPort:
+      case UrlState::port:
         if (is_ascii_digit(c)) {
           buffer += static_cast<char>(c);
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special() && c == '\\') ||
@@ -338,28 +338,28 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
             if (state_override) return {};
           }
           if (state_override) return fail("the port is not a number");
-          state = UrlState::kPathStart;
+          state = UrlState::path_start;
           --p;
         } else {
           return fail("the port contains a character that is not a digit");
         }
         break;
 
-      case UrlState::kFile:
+      case UrlState::file:
         set_scheme("file");
         url.host_ = std::string();
         if (c == '/' || c == '\\') {
-          state = UrlState::kFileSlash;
+          state = UrlState::file_slash;
         } else if (base != nullptr && base->scheme_ == "file") {
           url.host_ = base->host_;
           url.path_ = base->path_;
           url.query_ = base->query_;
           if (c == '?') {
             url.query_ = std::string();
-            state = UrlState::kQuery;
+            state = UrlState::query;
           } else if (c == '#') {
             url.fragment_ = std::string();
-            state = UrlState::kFragment;
+            state = UrlState::fragment;
           } else if (c != kEof) {
             url.query_.reset();
             if (!starts_with_windows_drive_letter(from_pointer())) {
@@ -367,18 +367,18 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
             } else {
               url.path_.clear();
             }
-            state = UrlState::kPath;
+            state = UrlState::path;
             --p;
           }
         } else {
-          state = UrlState::kPath;
+          state = UrlState::path;
           --p;
         }
         break;
 
-      case UrlState::kFileSlash:
+      case UrlState::file_slash:
         if (c == '/' || c == '\\') {
-          state = UrlState::kFileHost;
+          state = UrlState::file_host;
         } else {
           if (base != nullptr && base->scheme_ == "file") {
             url.host_ = base->host_;
@@ -387,54 +387,54 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
               url.path_.push_back(base->path_[0]);
             }
           }
-          state = UrlState::kPath;
+          state = UrlState::path;
           --p;
         }
         break;
 
-      case UrlState::kFileHost:
+      case UrlState::file_host:
         if (c == kEof || c == '/' || c == '\\' || c == '?' || c == '#') {
           --p;
           if (!state_override && is_windows_drive_letter(buffer)) {
             // The "host" is a drive letter: it stays in the buffer and
             // becomes the first path segment.
-            state = UrlState::kPath;
+            state = UrlState::path;
           } else if (buffer.empty()) {
             url.host_ = std::string();
             if (state_override) return {};
-            state = UrlState::kPathStart;
+            state = UrlState::path_start;
           } else {
             auto host = VORLIX_TRY(url_detail::parse_host(buffer, !special()));
             if (host == "localhost") host.clear();
             url.host_ = std::move(host);
             if (state_override) return {};
             buffer.clear();
-            state = UrlState::kPathStart;
+            state = UrlState::path_start;
           }
         } else {
           buffer += static_cast<char>(c);
         }
         break;
 
-      case UrlState::kPathStart:
+      case UrlState::path_start:
         if (special()) {
-          state = UrlState::kPath;
+          state = UrlState::path;
           if (c != '/' && c != '\\') --p;
         } else if (!state_override && c == '?') {
           url.query_ = std::string();
-          state = UrlState::kQuery;
+          state = UrlState::query;
         } else if (!state_override && c == '#') {
           url.fragment_ = std::string();
-          state = UrlState::kFragment;
+          state = UrlState::fragment;
         } else if (c != kEof) {
-          state = UrlState::kPath;
+          state = UrlState::path;
           if (c != '/') --p;
         } else if (state_override && !url.host_) {
           url.path_.emplace_back();
         }
         break;
 
-      case UrlState::kPath: {
+      case UrlState::path: {
         const bool slash = c == '/' || (special() && c == '\\');
         if (c == kEof || slash || (!state_override && (c == '?' || c == '#'))) {
           if (is_double_dot(buffer)) {
@@ -451,27 +451,27 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           buffer.clear();
           if (c == '?') {
             url.query_ = std::string();
-            state = UrlState::kQuery;
+            state = UrlState::query;
           }
           if (c == '#') {
             url.fragment_ = std::string();
-            state = UrlState::kFragment;
+            state = UrlState::fragment;
           }
         } else {
           const char ch = static_cast<char>(c);
-          percent_encode_append(buffer, std::string_view(&ch, 1), EncodeSet::kPath);
+          percent_encode_append(buffer, std::string_view(&ch, 1), EncodeSet::path);
         }
         break;
       }
 
-      case UrlState::kOpaquePath:
+      case UrlState::opaque_path:
         if (url.path_.empty()) url.path_.emplace_back();
         if (c == '?') {
           url.query_ = std::string();
-          state = UrlState::kQuery;
+          state = UrlState::query;
         } else if (c == '#') {
           url.fragment_ = std::string();
-          state = UrlState::kFragment;
+          state = UrlState::fragment;
         } else if (c == ' ') {
           // A space just before the query or fragment is encoded, so that the
           // serialised path never ends in a space that reparsing would strip.
@@ -479,30 +479,30 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
           url.path_[0] += (next == '?' || next == '#') ? "%20" : " ";
         } else if (c != kEof) {
           const char ch = static_cast<char>(c);
-          percent_encode_append(url.path_[0], std::string_view(&ch, 1), EncodeSet::kC0Control);
+          percent_encode_append(url.path_[0], std::string_view(&ch, 1), EncodeSet::c0_control);
         }
         break;
 
-      case UrlState::kQuery:
+      case UrlState::query:
         if ((!state_override && c == '#') || c == kEof) {
           if (!url.query_) url.query_ = std::string();
           percent_encode_append(*url.query_, buffer,
-                                special() ? EncodeSet::kSpecialQuery : EncodeSet::kQuery);
+                                special() ? EncodeSet::special_query : EncodeSet::query);
           buffer.clear();
           if (c == '#') {
             url.fragment_ = std::string();
-            state = UrlState::kFragment;
+            state = UrlState::fragment;
           }
         } else if (c != kEof) {
           buffer += static_cast<char>(c);
         }
         break;
 
-      case UrlState::kFragment:
+      case UrlState::fragment:
         if (c != kEof) {
           const char ch = static_cast<char>(c);
           if (!url.fragment_) url.fragment_ = std::string();
-          percent_encode_append(*url.fragment_, std::string_view(&ch, 1), EncodeSet::kFragment);
+          percent_encode_append(*url.fragment_, std::string_view(&ch, 1), EncodeSet::fragment);
         }
         break;
     }

@@ -111,7 +111,7 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInput& input,
     init = std::get<UrlPatternInit>(input);
   }
   UrlPatternInit p =
-      VORLIX_TRY(url_pattern::process_init(init, url_pattern::InitType::kPattern, {}));
+      VORLIX_TRY(url_pattern::process_init(init, url_pattern::InitType::pattern, {}));
   // Components left out match anything.
   for (auto* f : {&p.protocol, &p.username, &p.password, &p.hostname, &p.port, &p.pathname,
                   &p.search, &p.hash}) {
@@ -171,7 +171,7 @@ Result<std::optional<UrlPatternResult>> UrlPattern::exec(
       return fail("a base URL goes into the dictionary (base_url), not beside it");
     }
     const UrlPatternInit empty{"", "", "", "", "", "", "", "", std::nullopt};
-    auto processed = url_pattern::process_init(*init, url_pattern::InitType::kUrl, empty);
+    auto processed = url_pattern::process_init(*init, url_pattern::InitType::url, empty);
     // A dictionary that does not canonicalise cannot be a URL: no match.
     if (!processed) return Nothing{};
     strings = {*processed->protocol, *processed->username, *processed->password,

@@ -18,7 +18,7 @@ Result<Component> compile_component(std::string_view input, const EncodingCallba
               std::move(generated.empty_means_unset),
               false};
   c.has_regexp_groups =
-      std::ranges::any_of(parts, [](const Part& p) { return p.type == PartType::kRegexp; });
+      std::ranges::any_of(parts, [](const Part& p) { return p.type == PartType::regexp; });
   return c;
 }
 

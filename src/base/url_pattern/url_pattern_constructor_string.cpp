@@ -12,17 +12,17 @@ namespace vorlix::url_pattern {
 namespace {
 
 enum class State {
-  kInit,
-  kProtocol,
-  kAuthority,
-  kUsername,
-  kPassword,
-  kHostname,
-  kPort,
-  kPathname,
-  kSearch,
-  kHash,
-  kDone
+  init,
+  protocol,
+  authority,
+  username,
+  password,
+  hostname,
+  port,
+  pathname,
+  search,
+  hash,
+  done
 };
 
 struct ConstructorStringParser {
@@ -35,7 +35,7 @@ struct ConstructorStringParser {
   std::size_t group_depth = 0;
   int ipv6_bracket_depth = 0;
   bool protocol_matches_special_scheme = false;
-  State state = State::kInit;
+  State state = State::init;
 
   const Token& safe_token(std::size_t index) const {
     if (index < tokens.size()) return tokens[index];
@@ -44,8 +44,8 @@ struct ConstructorStringParser {
   bool is_non_special_pattern_char(std::size_t index, std::string_view value) const {
     const Token& t = safe_token(index);
     if (t.value != value) return false;
-    return t.type == TokenType::kChar || t.type == TokenType::kEscapedChar ||
-           t.type == TokenType::kInvalidChar;
+    return t.type == TokenType::plain_char || t.type == TokenType::escaped_char ||
+           t.type == TokenType::invalid_char;
   }
   bool is_protocol_suffix() const { return is_non_special_pattern_char(token_index, ":"); }
   bool next_is_authority_slashes() const {
@@ -62,12 +62,12 @@ struct ConstructorStringParser {
     if (token_index == 0) return true;
     // A "?" right after a group is its modifier, not the start of the query.
     const TokenType previous = safe_token(token_index - 1).type;
-    return previous != TokenType::kName && previous != TokenType::kRegexp &&
-           previous != TokenType::kClose && previous != TokenType::kAsterisk;
+    return previous != TokenType::name && previous != TokenType::regexp &&
+           previous != TokenType::close && previous != TokenType::asterisk;
   }
   bool is_hash_prefix() const { return is_non_special_pattern_char(token_index, "#"); }
-  bool is_group_open() const { return tokens[token_index].type == TokenType::kOpen; }
-  bool is_group_close() const { return tokens[token_index].type == TokenType::kClose; }
+  bool is_group_open() const { return tokens[token_index].type == TokenType::open; }
+  bool is_group_close() const { return tokens[token_index].type == TokenType::close; }
   bool is_ipv6_open() const { return is_non_special_pattern_char(token_index, "["); }
   bool is_ipv6_close() const { return is_non_special_pattern_char(token_index, "]"); }
 
@@ -79,21 +79,21 @@ struct ConstructorStringParser {
 
   std::optional<std::string>* field(State s) {
     switch (s) {
-      case State::kProtocol:
+      case State::protocol:
         return &result.protocol;
-      case State::kUsername:
+      case State::username:
         return &result.username;
-      case State::kPassword:
+      case State::password:
         return &result.password;
-      case State::kHostname:
+      case State::hostname:
         return &result.hostname;
-      case State::kPort:
+      case State::port:
         return &result.port;
-      case State::kPathname:
+      case State::pathname:
         return &result.pathname;
-      case State::kSearch:
+      case State::search:
         return &result.search;
-      case State::kHash:
+      case State::hash:
         return &result.hash;
       default:
         return nullptr;
@@ -102,19 +102,19 @@ struct ConstructorStringParser {
 
   void change_state(State new_state, std::size_t skip) {
     if (auto* f = field(state)) *f = make_component_string();
-    if (state != State::kInit && new_state != State::kDone) {
-      const bool before_host = state == State::kProtocol || state == State::kAuthority ||
-                               state == State::kUsername || state == State::kPassword;
-      const bool after_host = new_state == State::kPort || new_state == State::kPathname ||
-                              new_state == State::kSearch || new_state == State::kHash;
+    if (state != State::init && new_state != State::done) {
+      const bool before_host = state == State::protocol || state == State::authority ||
+                               state == State::username || state == State::password;
+      const bool after_host = new_state == State::port || new_state == State::pathname ||
+                              new_state == State::search || new_state == State::hash;
       if (before_host && after_host && !result.hostname) result.hostname = "";
-      const bool before_path = before_host || state == State::kHostname || state == State::kPort;
-      const bool after_path = new_state == State::kSearch || new_state == State::kHash;
+      const bool before_path = before_host || state == State::hostname || state == State::port;
+      const bool after_path = new_state == State::search || new_state == State::hash;
       if (before_path && after_path && !result.pathname) {
         result.pathname = protocol_matches_special_scheme ? "/" : "";
       }
-      const bool before_search = before_path || state == State::kPathname;
-      if (before_search && new_state == State::kHash && !result.search) result.search = "";
+      const bool before_search = before_path || state == State::pathname;
+      if (before_search && new_state == State::hash && !result.search) result.search = "";
     }
     state = new_state;
     token_index += skip;
@@ -142,26 +142,26 @@ struct ConstructorStringParser {
   Result<void> run() {
     while (token_index < tokens.size()) {
       token_increment = 1;
-      if (tokens[token_index].type == TokenType::kEnd) {
-        if (state == State::kInit) {
+      if (tokens[token_index].type == TokenType::end) {
+        if (state == State::init) {
           // No protocol: the whole string is a relative pattern.
           rewind();
           if (is_hash_prefix()) {
-            change_state(State::kHash, 1);
+            change_state(State::hash, 1);
           } else if (is_search_prefix()) {
-            change_state(State::kSearch, 1);
+            change_state(State::search, 1);
           } else {
-            change_state(State::kPathname, 0);
+            change_state(State::pathname, 0);
           }
           token_index += token_increment;
           continue;
         }
-        if (state == State::kAuthority) {
-          rewind_and_set_state(State::kHostname);
+        if (state == State::authority) {
+          rewind_and_set_state(State::hostname);
           token_index += token_increment;
           continue;
         }
-        change_state(State::kDone, 0);
+        change_state(State::done, 0);
         break;
       }
       if (is_group_open()) {
@@ -178,76 +178,76 @@ struct ConstructorStringParser {
         }
       }
       switch (state) {
-        case State::kInit:
-          if (is_protocol_suffix()) rewind_and_set_state(State::kProtocol);
+        case State::init:
+          if (is_protocol_suffix()) rewind_and_set_state(State::protocol);
           break;
-        case State::kProtocol:
+        case State::protocol:
           if (is_protocol_suffix()) {
             if (auto r = compute_protocol_matches_special_scheme(); !r) return r;
-            State next = State::kPathname;
+            State next = State::pathname;
             std::size_t skip = 1;
             if (next_is_authority_slashes()) {
-              next = State::kAuthority;
+              next = State::authority;
               skip = 3;
             } else if (protocol_matches_special_scheme) {
-              next = State::kAuthority;
+              next = State::authority;
             }
             change_state(next, skip);
           }
           break;
-        case State::kAuthority:
+        case State::authority:
           if (is_identity_terminator()) {
-            rewind_and_set_state(State::kUsername);
+            rewind_and_set_state(State::username);
           } else if (is_pathname_start() || is_search_prefix() || is_hash_prefix()) {
-            rewind_and_set_state(State::kHostname);
+            rewind_and_set_state(State::hostname);
           }
           break;
-        case State::kUsername:
+        case State::username:
           if (is_password_prefix()) {
-            change_state(State::kPassword, 1);
+            change_state(State::password, 1);
           } else if (is_identity_terminator()) {
-            change_state(State::kHostname, 1);
+            change_state(State::hostname, 1);
           }
           break;
-        case State::kPassword:
-          if (is_identity_terminator()) change_state(State::kHostname, 1);
+        case State::password:
+          if (is_identity_terminator()) change_state(State::hostname, 1);
           break;
-        case State::kHostname:
+        case State::hostname:
           if (is_ipv6_open()) {
             ++ipv6_bracket_depth;
           } else if (is_ipv6_close()) {
             --ipv6_bracket_depth;
           } else if (is_port_prefix() && ipv6_bracket_depth == 0) {
-            change_state(State::kPort, 1);
+            change_state(State::port, 1);
           } else if (is_pathname_start()) {
-            change_state(State::kPathname, 0);
+            change_state(State::pathname, 0);
           } else if (is_search_prefix()) {
-            change_state(State::kSearch, 1);
+            change_state(State::search, 1);
           } else if (is_hash_prefix()) {
-            change_state(State::kHash, 1);
+            change_state(State::hash, 1);
           }
           break;
-        case State::kPort:
+        case State::port:
           if (is_pathname_start()) {
-            change_state(State::kPathname, 0);
+            change_state(State::pathname, 0);
           } else if (is_search_prefix()) {
-            change_state(State::kSearch, 1);
+            change_state(State::search, 1);
           } else if (is_hash_prefix()) {
-            change_state(State::kHash, 1);
+            change_state(State::hash, 1);
           }
           break;
-        case State::kPathname:
+        case State::pathname:
           if (is_search_prefix()) {
-            change_state(State::kSearch, 1);
+            change_state(State::search, 1);
           } else if (is_hash_prefix()) {
-            change_state(State::kHash, 1);
+            change_state(State::hash, 1);
           }
           break;
-        case State::kSearch:
-          if (is_hash_prefix()) change_state(State::kHash, 1);
+        case State::search:
+          if (is_hash_prefix()) change_state(State::hash, 1);
           break;
-        case State::kHash:
-        case State::kDone:
+        case State::hash:
+        case State::done:
           break;
       }
       token_index += token_increment;
@@ -262,7 +262,7 @@ struct ConstructorStringParser {
 Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
   ConstructorStringParser p;
   p.input = to_code_points(input);
-  auto tokens = VORLIX_TRY(tokenize(p.input, TokenizePolicy::kLenient));
+  auto tokens = VORLIX_TRY(tokenize(p.input, TokenizePolicy::lenient));
   p.tokens = std::move(tokens);
   VORLIX_TRY(p.run());
   return std::move(p.result);

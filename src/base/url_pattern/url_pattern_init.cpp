@@ -9,39 +9,39 @@ namespace vorlix::url_pattern {
 namespace {
 
 std::string process_base_url_string(std::string input, InitType type) {
-  if (type != InitType::kPattern) return input;
+  if (type != InitType::pattern) return input;
   return escape_pattern_string(input);
 }
 
 Result<std::string> process_protocol(std::string_view value, InitType type) {
   if (value.ends_with(':')) value.remove_suffix(1);
-  if (type == InitType::kPattern) return std::string(value);
+  if (type == InitType::pattern) return std::string(value);
   return canonicalize_protocol(value);
 }
 
 Result<std::string> process_pathname(std::string_view value, std::string_view protocol,
                                      InitType type) {
-  if (type == InitType::kPattern) return std::string(value);
+  if (type == InitType::pattern) return std::string(value);
   if (protocol.empty() || is_special_scheme(protocol)) return canonicalize_pathname(value);
   return canonicalize_opaque_pathname(value);
 }
 
 Result<std::string> process_search(std::string_view value, InitType type) {
   if (value.starts_with('?')) value.remove_prefix(1);
-  if (type == InitType::kPattern) return std::string(value);
+  if (type == InitType::pattern) return std::string(value);
   return canonicalize_search(value);
 }
 
 Result<std::string> process_hash(std::string_view value, InitType type) {
   if (value.starts_with('#')) value.remove_prefix(1);
-  if (type == InitType::kPattern) return std::string(value);
+  if (type == InitType::pattern) return std::string(value);
   return canonicalize_hash(value);
 }
 
 bool is_absolute_pathname(std::string_view input, InitType type) {
   if (input.empty()) return false;
   if (input[0] == '/') return true;
-  if (type == InitType::kUrl) return false;
+  if (type == InitType::url) return false;
   if (input.size() < 2) return false;
   return (input[0] == '\\' || input[0] == '{') && input[1] == '/';
 }
@@ -55,7 +55,7 @@ std::string without_prefix(std::string s, char prefix) {
 template <class F>
 Result<void> set_processed(std::optional<std::string>& out, const std::string& value, InitType type,
                            F process) {
-  if (type == InitType::kPattern) {
+  if (type == InitType::pattern) {
     out = value;
     return {};
   }
@@ -86,10 +86,10 @@ Result<UrlPatternInit> process_init(const UrlPatternInit& init, InitType type,
     const bool pa = init.pathname.has_value();
     const bool s = init.search.has_value();
     if (!p) result.protocol = process_base_url_string(base->scheme(), type);
-    if (type != InitType::kPattern && !p && !h && !po && !u) {
+    if (type != InitType::pattern && !p && !h && !po && !u) {
       result.username = process_base_url_string(base->username(), type);
     }
-    if (type != InitType::kPattern && !p && !h && !po && !u && !pw) {
+    if (type != InitType::pattern && !p && !h && !po && !u && !pw) {
       result.password = process_base_url_string(base->password(), type);
     }
     if (!p && !h) result.hostname = process_base_url_string(base->hostname(), type);

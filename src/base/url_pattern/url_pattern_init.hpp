@@ -26,7 +26,7 @@ struct UrlPatternInit {
 namespace url_pattern {
 
 // A pattern keeps its pattern syntax; a URL is canonicalised right away.
-enum class InitType { kPattern, kUrl };
+enum class InitType { pattern, url };
 
 // `defaults` gives the starting value of each component (never base_url).
 Result<UrlPatternInit> process_init(const UrlPatternInit& init, InitType type,

@@ -28,19 +28,19 @@ struct Parser {
     return &t;
   }
   const Token* try_consume_modifier() {
-    if (const Token* t = try_consume(TokenType::kOtherModifier)) return t;
-    return try_consume(TokenType::kAsterisk);
+    if (const Token* t = try_consume(TokenType::other_modifier)) return t;
+    return try_consume(TokenType::asterisk);
   }
   const Token* try_consume_regexp_or_wildcard(const Token* name) {
-    const Token* t = try_consume(TokenType::kRegexp);
-    if (name == nullptr && t == nullptr) t = try_consume(TokenType::kAsterisk);
+    const Token* t = try_consume(TokenType::regexp);
+    if (name == nullptr && t == nullptr) t = try_consume(TokenType::asterisk);
     return t;
   }
   std::string consume_text() {
     std::string result;
     for (;;) {
-      const Token* t = try_consume(TokenType::kChar);
-      if (t == nullptr) t = try_consume(TokenType::kEscapedChar);
+      const Token* t = try_consume(TokenType::plain_char);
+      if (t == nullptr) t = try_consume(TokenType::escaped_char);
       if (t == nullptr) break;
       result += t->value;
     }
@@ -55,7 +55,7 @@ struct Parser {
     if (pending_fixed_value.empty()) return {};
     auto encoded = VORLIX_TRY(encode(pending_fixed_value));
     pending_fixed_value.clear();
-    parts.push_back(Part{PartType::kFixedText, std::move(encoded), Modifier::kNone, {}, {}, {}});
+    parts.push_back(Part{PartType::fixed_text, std::move(encoded), Modifier::none, {}, {}, {}});
     return {};
   }
   bool is_duplicate_name(const std::string& name) const {
@@ -65,17 +65,17 @@ struct Parser {
   Result<void> add_part(const std::string& prefix, const Token* name_token,
                         const Token* regexp_or_wildcard, const std::string& suffix,
                         const Token* modifier_token) {
-    Modifier modifier = Modifier::kNone;
+    Modifier modifier = Modifier::none;
     if (modifier_token != nullptr) {
       if (modifier_token->value == "?") {
-        modifier = Modifier::kOptional;
+        modifier = Modifier::optional;
       } else if (modifier_token->value == "*") {
-        modifier = Modifier::kZeroOrMore;
+        modifier = Modifier::zero_or_more;
       } else {
-        modifier = Modifier::kOneOrMore;
+        modifier = Modifier::one_or_more;
       }
     }
-    if (name_token == nullptr && regexp_or_wildcard == nullptr && modifier == Modifier::kNone) {
+    if (name_token == nullptr && regexp_or_wildcard == nullptr && modifier == Modifier::none) {
       pending_fixed_value += prefix;
       return {};
     }
@@ -84,23 +84,23 @@ struct Parser {
       // Only a "{text}?" style group; the grammar never gives it a suffix.
       if (prefix.empty()) return {};
       auto encoded = VORLIX_TRY(encode(prefix));
-      parts.push_back(Part{PartType::kFixedText, std::move(encoded), modifier, {}, {}, {}});
+      parts.push_back(Part{PartType::fixed_text, std::move(encoded), modifier, {}, {}, {}});
       return {};
     }
     std::string regexp_value;
     if (regexp_or_wildcard == nullptr) {
       regexp_value = segment_wildcard;
-    } else if (regexp_or_wildcard->type == TokenType::kAsterisk) {
+    } else if (regexp_or_wildcard->type == TokenType::asterisk) {
       regexp_value = kFullWildcardRegexp;
     } else {
       regexp_value = regexp_or_wildcard->value;
     }
-    PartType type = PartType::kRegexp;
+    PartType type = PartType::regexp;
     if (regexp_value == segment_wildcard) {
-      type = PartType::kSegmentWildcard;
+      type = PartType::segment_wildcard;
       regexp_value.clear();
     } else if (regexp_value == kFullWildcardRegexp) {
-      type = PartType::kFullWildcard;
+      type = PartType::full_wildcard;
       regexp_value.clear();
     }
     std::string name;
@@ -121,8 +121,8 @@ struct Parser {
 
   Result<void> run() {
     while (index < tokens.size()) {
-      const Token* char_token = try_consume(TokenType::kChar);
-      const Token* name_token = try_consume(TokenType::kName);
+      const Token* char_token = try_consume(TokenType::plain_char);
+      const Token* name_token = try_consume(TokenType::name);
       const Token* regexp_or_wildcard = try_consume_regexp_or_wildcard(name_token);
       if (name_token != nullptr || regexp_or_wildcard != nullptr) {
         std::string prefix;
@@ -139,17 +139,17 @@ struct Parser {
         continue;
       }
       const Token* fixed_token = char_token;
-      if (fixed_token == nullptr) fixed_token = try_consume(TokenType::kEscapedChar);
+      if (fixed_token == nullptr) fixed_token = try_consume(TokenType::escaped_char);
       if (fixed_token != nullptr) {
         pending_fixed_value += fixed_token->value;
         continue;
       }
-      if (try_consume(TokenType::kOpen) != nullptr) {
+      if (try_consume(TokenType::open) != nullptr) {
         std::string prefix = consume_text();
-        const Token* group_name = try_consume(TokenType::kName);
+        const Token* group_name = try_consume(TokenType::name);
         const Token* group_regexp = try_consume_regexp_or_wildcard(group_name);
         std::string suffix = consume_text();
-        if (auto r = consume_required(TokenType::kClose, "\"}\""); !r) return r;
+        if (auto r = consume_required(TokenType::close, "\"}\""); !r) return r;
         const Token* modifier_token = try_consume_modifier();
         if (auto r = add_part(prefix, group_name, group_regexp, suffix, modifier_token); !r) {
           return r;
@@ -157,7 +157,7 @@ struct Parser {
         continue;
       }
       if (auto r = maybe_add_part_from_pending_fixed_value(); !r) return r;
-      if (auto r = consume_required(TokenType::kEnd, "the end of the pattern"); !r) return r;
+      if (auto r = consume_required(TokenType::end, "the end of the pattern"); !r) return r;
     }
     return {};
   }
@@ -185,13 +185,13 @@ std::string segment_wildcard_regexp(const Options& options) {
 
 std::string_view modifier_string(Modifier m) {
   switch (m) {
-    case Modifier::kZeroOrMore:
+    case Modifier::zero_or_more:
       return "*";
-    case Modifier::kOptional:
+    case Modifier::optional:
       return "?";
-    case Modifier::kOneOrMore:
+    case Modifier::one_or_more:
       return "+";
-    case Modifier::kNone:
+    case Modifier::none:
       break;
   }
   return "";
@@ -217,7 +217,7 @@ std::string escape_pattern_string(std::string_view input) {
 
 Result<std::vector<Part>> parse_pattern_string(std::string_view input, const Options& options,
                                                const EncodingCallback& encode) {
-  auto tokens = VORLIX_TRY(tokenize(to_code_points(input), TokenizePolicy::kStrict));
+  auto tokens = VORLIX_TRY(tokenize(to_code_points(input), TokenizePolicy::strict));
   Parser p{tokens, options, encode, segment_wildcard_regexp(options), {}, {}};
   VORLIX_TRY(p.run());
   return std::move(p.parts);
@@ -229,8 +229,8 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
     const Part& part = parts[i];
     const Part* previous = i > 0 ? &parts[i - 1] : nullptr;
     const Part* next = i + 1 < parts.size() ? &parts[i + 1] : nullptr;
-    if (part.type == PartType::kFixedText) {
-      if (part.modifier == Modifier::kNone) {
+    if (part.type == PartType::fixed_text) {
+      if (part.modifier == Modifier::none) {
         result += escape_pattern_string(part.value);
       } else {
         // Appended piecewise: "{" + temporary trips GCC 12's -Wrestrict at -O3.
@@ -244,10 +244,10 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
     const bool custom_name = !is_ascii_digit(part.name.front());
     bool needs_grouping =
         !part.suffix.empty() || (!part.prefix.empty() && part.prefix != options.prefix);
-    if (!needs_grouping && custom_name && part.type == PartType::kSegmentWildcard &&
-        part.modifier == Modifier::kNone && next != nullptr && next->prefix.empty() &&
+    if (!needs_grouping && custom_name && part.type == PartType::segment_wildcard &&
+        part.modifier == Modifier::none && next != nullptr && next->prefix.empty() &&
         next->suffix.empty()) {
-      if (next->type == PartType::kFixedText) {
+      if (next->type == PartType::fixed_text) {
         needs_grouping =
             !next->value.empty() && is_valid_name_code_point(first_code_point(next->value), false);
       } else {
@@ -255,7 +255,7 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
       }
     }
     if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
-        previous->type == PartType::kFixedText && !previous->value.empty() &&
+        previous->type == PartType::fixed_text && !previous->value.empty() &&
         !options.prefix.empty() &&
         last_code_point(previous->value) == first_code_point(options.prefix)) {
       needs_grouping = true;
@@ -263,14 +263,14 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
     if (needs_grouping) result += "{";
     result += escape_pattern_string(part.prefix);
     if (custom_name) result += ":" + part.name;
-    if (part.type == PartType::kRegexp) {
+    if (part.type == PartType::regexp) {
       result += "(" + part.value + ")";
-    } else if (part.type == PartType::kSegmentWildcard && !custom_name) {
+    } else if (part.type == PartType::segment_wildcard && !custom_name) {
       result += "(" + segment_wildcard_regexp(options) + ")";
-    } else if (part.type == PartType::kFullWildcard) {
+    } else if (part.type == PartType::full_wildcard) {
       if (!custom_name &&
-          (previous == nullptr || previous->type == PartType::kFixedText ||
-           previous->modifier != Modifier::kNone || needs_grouping || !part.prefix.empty())) {
+          (previous == nullptr || previous->type == PartType::fixed_text ||
+           previous->modifier != Modifier::none || needs_grouping || !part.prefix.empty())) {
         result += "*";
       } else {
         result += "(";
@@ -278,7 +278,7 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Option
         result += ")";
       }
     }
-    if (part.type == PartType::kSegmentWildcard && custom_name && !part.suffix.empty() &&
+    if (part.type == PartType::segment_wildcard && custom_name && !part.suffix.empty() &&
         is_valid_name_code_point(first_code_point(part.suffix), false)) {
       result += "\\";
     }

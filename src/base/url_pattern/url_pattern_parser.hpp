@@ -11,13 +11,13 @@
 
 namespace vorlix::url_pattern {
 
-enum class PartType { kFixedText, kRegexp, kSegmentWildcard, kFullWildcard };
-enum class Modifier { kNone, kOptional, kZeroOrMore, kOneOrMore };
+enum class PartType { fixed_text, regexp, segment_wildcard, full_wildcard };
+enum class Modifier { none, optional, zero_or_more, one_or_more };
 
 struct Part {
-  PartType type = PartType::kFixedText;
+  PartType type = PartType::fixed_text;
   std::string value;  // fixed text, or the regular expression of a regexp part
-  Modifier modifier = Modifier::kNone;
+  Modifier modifier = Modifier::none;
   std::string name;
   std::string prefix;
   std::string suffix;

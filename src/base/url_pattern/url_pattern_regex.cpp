@@ -446,8 +446,8 @@ GeneratedRegexp generate_regular_expression(const std::vector<Part>& parts,
   result = "^";
   int next_group = 1;
   for (const Part& part : parts) {
-    if (part.type == PartType::kFixedText) {
-      if (part.modifier == Modifier::kNone) {
+    if (part.type == PartType::fixed_text) {
+      if (part.modifier == Modifier::none) {
         result += escape_regexp_string(part.value);
       } else {
         result += "(?:" + escape_regexp_string(part.value) + ")";
@@ -458,17 +458,17 @@ GeneratedRegexp generate_regular_expression(const std::vector<Part>& parts,
     g.names.push_back(part.name);
     g.group_indices.push_back(next_group);
     g.empty_means_unset.push_back(part.prefix.empty() && part.suffix.empty() &&
-                                  part.modifier == Modifier::kOptional);
+                                  part.modifier == Modifier::optional);
     std::string regexp_value = part.value;
-    if (part.type == PartType::kSegmentWildcard) {
+    if (part.type == PartType::segment_wildcard) {
       regexp_value = segment_wildcard_regexp(options);
-    } else if (part.type == PartType::kFullWildcard) {
+    } else if (part.type == PartType::full_wildcard) {
       regexp_value = kFullWildcardRegexp;
     }
     next_group += 1 + count_capture_groups(regexp_value);
     const std::string_view mod = modifier_string(part.modifier);
     if (part.prefix.empty() && part.suffix.empty()) {
-      if (part.modifier == Modifier::kNone || part.modifier == Modifier::kOptional) {
+      if (part.modifier == Modifier::none || part.modifier == Modifier::optional) {
         result += "(" + regexp_value + ")";
         result += mod;
       } else {
@@ -480,14 +480,14 @@ GeneratedRegexp generate_regular_expression(const std::vector<Part>& parts,
     }
     const std::string prefix = escape_regexp_string(part.prefix);
     const std::string suffix = escape_regexp_string(part.suffix);
-    if (part.modifier == Modifier::kNone || part.modifier == Modifier::kOptional) {
+    if (part.modifier == Modifier::none || part.modifier == Modifier::optional) {
       result += "(?:" + prefix + "(" + regexp_value + ")" + suffix + ")";
       result += mod;
       continue;
     }
     result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix +
               "(?:" + regexp_value + "))*)" + suffix + ")";
-    if (part.modifier == Modifier::kZeroOrMore) result += "?";
+    if (part.modifier == Modifier::zero_or_more) result += "?";
   }
   result += "$";
   return g;

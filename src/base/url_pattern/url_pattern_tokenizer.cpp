@@ -34,11 +34,11 @@ struct Tokenizer {
   void add_token_default(TokenType type) { add_token_default_length(type, next_index, index); }
   Result<void> tokenizing_error(std::size_t next_position, std::size_t value_position,
                                 std::string_view what) {
-    if (policy == TokenizePolicy::kStrict) {
+    if (policy == TokenizePolicy::strict) {
       return fail("invalid URL pattern: " + std::string(what) + " at position " +
                   std::to_string(value_position));
     }
-    add_token_default_length(TokenType::kInvalidChar, next_position, value_position);
+    add_token_default_length(TokenType::invalid_char, next_position, value_position);
     return {};
   }
 
@@ -98,7 +98,7 @@ struct Tokenizer {
     if (depth != 0) return tokenizing_error(start, index, "unbalanced regular expression group");
     const std::size_t length = position - start - 1;
     if (length == 0) return tokenizing_error(start, index, "empty regular expression group");
-    add_token(TokenType::kRegexp, position, start, length);
+    add_token(TokenType::regexp, position, start, length);
     return {};
   }
 
@@ -108,11 +108,11 @@ struct Tokenizer {
       Result<void> step;
       switch (code_point) {
         case U'*':
-          add_token_default(TokenType::kAsterisk);
+          add_token_default(TokenType::asterisk);
           break;
         case U'+':
         case U'?':
-          add_token_default(TokenType::kOtherModifier);
+          add_token_default(TokenType::other_modifier);
           break;
         case U'\\': {
           if (index == input.size() - 1) {
@@ -121,14 +121,14 @@ struct Tokenizer {
           }
           const std::size_t escaped_index = next_index;
           get_next_code_point();
-          add_token_default_length(TokenType::kEscapedChar, next_index, escaped_index);
+          add_token_default_length(TokenType::escaped_char, next_index, escaped_index);
           break;
         }
         case U'{':
-          add_token_default(TokenType::kOpen);
+          add_token_default(TokenType::open);
           break;
         case U'}':
-          add_token_default(TokenType::kClose);
+          add_token_default(TokenType::close);
           break;
         case U':': {
           std::size_t position = next_index;
@@ -142,19 +142,19 @@ struct Tokenizer {
             step = tokenizing_error(start, index, "\":\" without a valid group name");
             break;
           }
-          add_token(TokenType::kName, position, start, position - start);
+          add_token(TokenType::name, position, start, position - start);
           break;
         }
         case U'(':
           step = regexp_token();
           break;
         default:
-          add_token_default(TokenType::kChar);
+          add_token_default(TokenType::plain_char);
           break;
       }
       if (!step) return step;
     }
-    add_token_default_length(TokenType::kEnd, index, index);
+    add_token_default_length(TokenType::end, index, index);
     return {};
   }
 };

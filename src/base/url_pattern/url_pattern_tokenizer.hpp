@@ -11,27 +11,27 @@
 namespace vorlix::url_pattern {
 
 enum class TokenType {
-  kOpen,           // {
-  kClose,          // }
-  kRegexp,         // (...)
-  kName,           // :name
-  kChar,           // any other code point
-  kEscapedChar,    // \x
-  kOtherModifier,  // ? or +
-  kAsterisk,       // *
-  kEnd,
-  kInvalidChar,  // only under the lenient policy
+  open,            // {
+  close,           // }
+  regexp,          // (...)
+  name,            // :name
+  plain_char,      // any other code point
+  escaped_char,    // \x
+  other_modifier,  // ? or +
+  asterisk,        // *
+  end,
+  invalid_char,  // only under the lenient policy
 };
 
 struct Token {
-  TokenType type = TokenType::kEnd;
+  TokenType type = TokenType::end;
   std::size_t index = 0;  // code-point index of the token in the input
   std::string value;      // UTF-8
 };
 
 // Strict turns every malformed piece into an error; lenient keeps going with
 // an invalid-char token, which the constructor-string parser relies on.
-enum class TokenizePolicy { kStrict, kLenient };
+enum class TokenizePolicy { strict, lenient };
 
 Result<std::vector<Token>> tokenize(std::u32string_view input, TokenizePolicy policy);
 

@@ -42,9 +42,7 @@ PhysicalPosition pointer_position() {
   return {x * scale, y * scale};
 }
 
-Theme AppearanceOverride::current() const {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return Theme::light;
+Theme theme_of(GtkSettings* settings) {
   gboolean prefer_dark = FALSE;
   gchar* name = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name,
@@ -53,6 +51,11 @@ Theme AppearanceOverride::current() const {
   const bool dark_name =
       name && (g_str_has_suffix(name, "-dark") || g_str_has_suffix(name, ":dark"));
   return prefer_dark || dark_name ? Theme::dark : Theme::light;
+}
+
+Theme AppearanceOverride::current() const {
+  GtkSettings* settings = gtk_settings_get_default();
+  return settings ? theme_of(settings) : Theme::light;
 }
 
 Result<void> AppearanceOverride::set(std::optional<Theme> theme) {

@@ -14,6 +14,8 @@ namespace vorlix::platform::gtk {
 Monitor describe_monitor(GdkMonitor* monitor);
 std::vector<Monitor> all_monitors();
 PhysicalPosition pointer_position();
+// The appearance `settings` describe: a dark preference or a dark theme name.
+Theme theme_of(GtkSettings* settings);
 
 // The appearance GTK paints with; setting one overrides the system's until
 // it is set back to nullopt.

@@ -111,7 +111,7 @@ gboolean FileDropTarget::on_motion(GtkWidget*, GdkDragContext* context, gint x, 
     case Owner::probing:
       break;
     case Owner::shell:
-      self->report_(FileDrag{DragKind::over, {}, self->physical(x, y)});
+      self->report_(FileDrag{DragPhase::over, {}, self->physical(x, y)});
       break;
   }
   gdk_drag_status(context, GDK_ACTION_COPY, time);
@@ -138,7 +138,7 @@ gboolean FileDropTarget::emit_leave_cb(gpointer self_ptr) {
   // answer, so it is dropped when it comes.
   if (self->owner_ == Owner::probing) self->stale_probe_ = self->context_;
   self->forget();
-  if (reported_enter) self->report_(FileDrag{DragKind::leave, {}, {}});
+  if (reported_enter) self->report_(FileDrag{DragPhase::leave, {}, {}});
   return G_SOURCE_REMOVE;
 }
 
@@ -186,11 +186,11 @@ void FileDropTarget::on_data(GtkWidget* widget, GdkDragContext* context, gint, g
       }
       self->owner_ = Owner::shell;
       const PhysicalPosition at = self->physical(self->x_, self->y_);
-      self->report_(FileDrag{DragKind::enter, paths, at});
+      self->report_(FileDrag{DragPhase::enter, paths, at});
       if (self->dropping_) {
         self->forget();
         gtk_drag_finish(context, TRUE, FALSE, time);
-        self->report_(FileDrag{DragKind::drop, std::move(paths), at});
+        self->report_(FileDrag{DragPhase::drop, std::move(paths), at});
       }
       return;
     }
@@ -200,7 +200,7 @@ void FileDropTarget::on_data(GtkWidget* widget, GdkDragContext* context, gint, g
       const PhysicalPosition at = self->physical(self->x_, self->y_);
       self->forget();
       gtk_drag_finish(context, TRUE, FALSE, time);
-      self->report_(FileDrag{DragKind::drop, paths_of(data), at});
+      self->report_(FileDrag{DragPhase::drop, paths_of(data), at});
       return;
     }
   }

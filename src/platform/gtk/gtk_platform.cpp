@@ -1,12 +1,12 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <deque>
 #include <mutex>
 
+#include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
@@ -16,11 +16,10 @@
 namespace vorlix::platform::gtk {
 namespace {
 
-bool on_process_main_thread() { return gettid() == getpid(); }
-
 class GtkPlatform final : public Platform {
  public:
   int run(std::function<void()> on_ready) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     on_ready_ = std::move(on_ready);
     // The ready callback runs from inside the loop, so that anything it does
     // (creating windows, quitting) sees a running loop.
@@ -32,6 +31,7 @@ class GtkPlatform final : public Platform {
   }
 
   void quit(int exit_code) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     exit_code_ = exit_code;
     if (running_ && !quitting_) {
       quitting_ = true;
@@ -48,7 +48,7 @@ class GtkPlatform final : public Platform {
     }
   }
 
-  bool is_main_thread() const override { return on_process_main_thread(); }
+  bool is_main_thread() const override { return on_main_thread(); }
 
   std::optional<Monitor> primary_monitor() const override {
     GdkDisplay* display = gdk_display_get_default();
@@ -66,14 +66,19 @@ class GtkPlatform final : public Platform {
   std::vector<Monitor> monitors() const override { return all_monitors(); }
   PhysicalPosition cursor_position() const override { return pointer_position(); }
   Theme theme() const override { return appearance_.current(); }
-  Result<void> set_theme(std::optional<Theme> theme) override { return appearance_.set(theme); }
+  Result<void> set_theme(std::optional<Theme> theme) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return appearance_.set(theme);
+  }
 
   Result<std::unique_ptr<Window>> create_window(WindowOptions options,
                                                 WindowCallbacks callbacks) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return create_gtk_window(std::move(options), std::move(callbacks), &menus_);
   }
 
   Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     menus_.set_app_menu(std::move(menu), std::move(on_activate));
     return {};
   }
@@ -113,7 +118,7 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 Result<std::unique_ptr<Platform>> create_platform() {
-  if (!on_process_main_thread()) return fail("the event loop must be created on the main thread");
+  if (!on_main_thread()) return fail("the event loop must be created on the main thread");
   quirks::set_program_name_before_init();
   quirks::clear_inspector_environment();
   if (!gtk_init_check(nullptr, nullptr))

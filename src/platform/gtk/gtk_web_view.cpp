@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/json.hpp"
+#include "base/main_thread_check.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
@@ -22,6 +23,7 @@ class GtkSchemeResponder final : public SchemeResponder {
       : request_(GObjectPtr<WebKitURISchemeRequest>::ref(request)) {}
 
   void finish(SchemeResponse response) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (!request_) return;
     auto request = std::move(request_);
     // The bytes are handed over, not copied: the reply may be megabytes.
@@ -172,11 +174,13 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
 }
 
 void GtkWebView::load_url(std::string_view url) {
+  VORLIX_ASSERT_MAIN_THREAD();
   terminated_ = false;
   webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
 }
 
 void GtkWebView::reload() {
+  VORLIX_ASSERT_MAIN_THREAD();
   const char* current = webkit_web_view_get_uri(view_.get());
   if (terminated_ && (!current || !*current) && !uri_at_termination_.empty()) {
     load_url(uri_at_termination_);
@@ -187,6 +191,7 @@ void GtkWebView::reload() {
 }
 
 void GtkWebView::evaluate_script(std::string_view script) {
+  VORLIX_ASSERT_MAIN_THREAD();
   // Evaluations reach the page in call order; their results are not needed.
   webkit_web_view_evaluate_javascript(view_.get(), script.data(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/gtk/desktop.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/window_icon.hpp"
@@ -14,17 +15,6 @@ namespace vorlix::platform::gtk {
 namespace {
 
 int whole(double logical) { return static_cast<int>(std::lround(logical)); }
-
-Theme theme_of(GtkSettings* settings) {
-  gboolean prefer_dark = FALSE;
-  gchar* name = nullptr;
-  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name,
-               nullptr);
-  GCharPtr owned(name);
-  const bool dark_name =
-      name && (g_str_has_suffix(name, "-dark") || g_str_has_suffix(name, ":dark"));
-  return prefer_dark || dark_name ? Theme::dark : Theme::light;
-}
 
 class NativeWindow final : public Window {
  public:

@@ -20,28 +20,28 @@ TEST(PercentEncoding, EachSetEncodesExactlyItsCharacters) {
     const char* expected;
   };
   const Row rows[] = {
-      {EncodeSet::kC0Control,
+      {EncodeSet::c0_control,
        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
        "abcdefghijklmnopqrstuvwxyz{|}~"},
-      {EncodeSet::kFragment,
+      {EncodeSet::fragment,
        "%20!%22#$%&'()*+,-./0123456789:;%3C=%3E?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_%"
        "60abcdefghijklmnopqrstuvwxyz{|}~"},
-      {EncodeSet::kQuery,
+      {EncodeSet::query,
        "%20!%22%23$%&'()*+,-./0123456789:;%3C=%3E?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
        "abcdefghijklmnopqrstuvwxyz{|}~"},
-      {EncodeSet::kSpecialQuery,
+      {EncodeSet::special_query,
        "%20!%22%23$%&%27()*+,-./0123456789:;%3C=%3E?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
        "abcdefghijklmnopqrstuvwxyz{|}~"},
-      {EncodeSet::kPath,
+      {EncodeSet::path,
        "%20!%22%23$%&'()*+,-./0123456789:;%3C=%3E%3F@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]%5E_%"
        "60abcdefghijklmnopqrstuvwxyz%7B|%7D~"},
-      {EncodeSet::kUserinfo,
+      {EncodeSet::userinfo,
        "%20!%22%23$%&'()*+,-.%2F0123456789%3A%3B%3C%3D%3E%3F%40ABCDEFGHIJKLMNOPQRSTUVWXYZ%"
        "5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%7B%7C%7D~"},
-      {EncodeSet::kComponent,
+      {EncodeSet::component,
        "%20!%22%23%24%25%26'()*%2B%2C-.%2F0123456789%3A%3B%3C%3D%3E%3F%40ABCDEFGHIJKLMNOPQ"
        "RSTUVWXYZ%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%7B%7C%7D~"},
-      {EncodeSet::kFormUrlencoded,
+      {EncodeSet::form_urlencoded,
        "%20%21%22%23%24%25%26%27%28%29*%2B%2C-.%2F0123456789%3A%3B%3C%3D%3E%3F%"
        "40ABCDEFGHIJKLMNOPQRSTUVWXYZ%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%"
        "7B%7C%7D%7E"},
@@ -55,7 +55,7 @@ TEST(PercentEncoding, EachSetEncodesExactlyItsCharacters) {
 }
 
 TEST(PercentEncoding, FormEncodingWritesSpaceAsPlus) {
-  EXPECT_EQ(percent_encode("a b+c~", EncodeSet::kFormUrlencoded, true), "a+b%2Bc%7E");
+  EXPECT_EQ(percent_encode("a b+c~", EncodeSet::form_urlencoded, true), "a+b%2Bc%7E");
 }
 
 TEST(PercentEncoding, DecodeToBytes) {
@@ -96,12 +96,12 @@ TEST(PercentEncoding, DecodeToUtf8ReplacesInvalidSequences) {
 TEST(PercentEncoding, EncodeThenDecodeRoundTrips) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  for (int set = 0; set <= static_cast<int>(EncodeSet::kFormUrlencoded); ++set) {
+  for (int set = 0; set <= static_cast<int>(EncodeSet::form_urlencoded); ++set) {
     EXPECT_EQ(percent_decode(percent_encode(all, static_cast<EncodeSet>(set))), all) << set;
   }
   // Only the sets that encode "%" keep an existing escape as text.
-  EXPECT_EQ(percent_decode(percent_encode("%41", EncodeSet::kComponent)), "%41");
-  EXPECT_EQ(percent_decode(percent_encode("%41", EncodeSet::kPath)), "A");
+  EXPECT_EQ(percent_decode(percent_encode("%41", EncodeSet::component)), "%41");
+  EXPECT_EQ(percent_decode(percent_encode("%41", EncodeSet::path)), "A");
 }
 
 }  // namespace

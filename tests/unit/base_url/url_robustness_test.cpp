@@ -189,7 +189,7 @@ TEST(UrlRobustness, GeneratedInputs) {
     // A new record has an empty scheme, so its href is not a URL; and the
     // opaque-path state keeps a final space exactly as the URL Pattern
     // canonicaliser needs it, which an href cannot carry.
-    if (kind != bases.size() && state != Url::StateOverride::kOpaquePath) {
+    if (kind != bases.size() && state != Url::StateOverride::opaque_path) {
       check_url(raw, "state override " + std::to_string(static_cast<int>(state)) + " with \"" +
                          value + "\"");
       if (HasFatalFailure()) return;

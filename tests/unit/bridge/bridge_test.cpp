@@ -39,15 +39,16 @@ class BridgeTest : public testing::Test {
   }
 
   SchemeRequest greet_request(std::string key_header, std::string path = "/greet") {
-    return {"POST",
-            std::move(path),
-            {{"Content-Type", "application/json"},
-             {"Vorlix-Key", std::move(key_header)},
-             {"Origin", "http://127.0.0.1:1"},
-             {"Vorlix-Success-Id", "10"},
-             {"Vorlix-Error-Id", "11"}},
-            R"({"name":"Ada"})",
-            {}};
+    SchemeRequest r;
+    r.method = "POST";
+    r.path = std::move(path);
+    r.headers = {{"Content-Type", "application/json"},
+                 {"Vorlix-Key", std::move(key_header)},
+                 {"Origin", "http://127.0.0.1:1"},
+                 {"Vorlix-Success-Id", "10"},
+                 {"Vorlix-Error-Id", "11"}};
+    r.body = R"({"name":"Ada"})";
+    return r;
   }
 
   FakeMainThread main;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "bridge/greet.hpp"
 #include "fakes.hpp"
 
@@ -100,6 +103,32 @@ TEST(ServiceRegistry, RegisteringFromAHandlerFailsInsteadOfDeadlocking) {
   EXPECT_FALSE(service->reentry);
   // After the handler the registry takes registrations again.
   EXPECT_TRUE(registry.add(std::make_shared<EchoService>("b", std::vector<std::string>{})));
+}
+
+// Services are written for the main thread (they touch windows and menus);
+// a dispatch from a worker must stop a checking build before the handler
+// runs, and the message must say where.
+TEST(ServiceRegistryDeathTest, DispatchOffTheMainThreadStops) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds compile the thread check out";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto dispatch_from_worker = [] {
+    ServiceRegistry registry;
+    auto service = std::make_shared<EchoService>("a", std::vector<std::string>{"x"});
+    (void)registry.add(service);
+    FakeMainThread main;
+    CommandRequest r = json_request("plugin:a|x", "{}");
+    r.command = "x";
+    bool replied = false;
+    ReplyChannel channel([&](Reply) { replied = true; }, main);
+    std::thread worker([&] { (void)registry.dispatch("a", r, channel); });
+    worker.join();
+    // Reached only when the check let the call through.
+    std::exit(replied ? 3 : 4);
+  };
+  EXPECT_DEATH(dispatch_from_worker(), "dispatch called off the main thread");
+#endif
 }
 
 }  // namespace

@@ -17,7 +17,12 @@ std::vector<Header> good_headers() {
 
 SchemeRequest post(std::vector<Header> headers, std::string body = "{}",
                    std::string path = "/greet") {
-  return {"POST", std::move(path), std::move(headers), std::move(body), {}};
+  SchemeRequest r;
+  r.method = "POST";
+  r.path = std::move(path);
+  r.headers = std::move(headers);
+  r.body = std::move(body);
+  return r;
 }
 
 std::vector<Header> with(std::string name, std::optional<std::string> value) {

@@ -255,7 +255,7 @@ TEST(Lifecycle, ServicesAreSetUpOnceInRegistryOrder) {
                         });
   ASSERT_TRUE(app.has_value());
   EXPECT_EQ(log, (std::vector<std::string>{"opener", "second"}));
-  ASSERT_TRUE((*app)->initialise_services());
+  ASSERT_TRUE((*app)->bridge_host().set_up_services());
   EXPECT_EQ(log.size(), 2u);  // a set-up runs only once
 }
 
