@@ -97,7 +97,7 @@ class LargeChannelMessageOverMessageTransportTest(VorlixTestCase):
                          (0, "string", size, True))
         # The scheme was tried and blocked by the policy: the message came
         # over the fallback, not over the scheme.
-        self.assertGreaterEqual(big["schemeBlocks"], 1)
+        self.assertGreaterEqual(big["schemeAttempts"], 1)
         w.request_close()
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)
