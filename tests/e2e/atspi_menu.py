@@ -21,16 +21,24 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
-def find_app(name, timeout=30.0):
+def named_child(get_parent, name, missing, timeout=30.0):
+    """The child called `name` of the node `get_parent()` returns (asked
+    again on each try), waiting for it to appear; `missing` is the text to
+    exit with when it does not."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_name() == name:
-                return app
+        parent = get_parent()
+        for i in range(parent.get_child_count()):
+            child = parent.get_child_at_index(i)
+            if child is not None and child.get_name() == name:
+                return child
         time.sleep(0.2)
-    sys.exit(f"atspi_menu: no application {name!r} on the accessibility bus")
+    sys.exit(f"atspi_menu: {missing}")
+
+
+def find_app(name, timeout=30.0):
+    return named_child(lambda: Atspi.get_desktop(0), name,
+                       f"no application {name!r} on the accessibility bus", timeout)
 
 
 def find(node, predicate, depth=0):
@@ -70,14 +78,7 @@ def items(menu):
 
 
 def find_window(app, title, timeout=30.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        for i in range(app.get_child_count()):
-            window = app.get_child_at_index(i)
-            if window is not None and window.get_name() == title:
-                return window
-        time.sleep(0.2)
-    sys.exit(f"atspi_menu: no window {title!r}")
+    return named_child(lambda: app, title, f"no window {title!r}", timeout)
 
 
 def describe_nodes(node, out, depth=0):

@@ -318,6 +318,17 @@ class PanelServer:
                 self._cond.wait(left)
             return self.results[name].pop(0)
 
+    def results_within(self, name, timeout):
+        """Yields each result posted under `name` as it comes, until `timeout`
+        seconds have passed."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                result = self.wait_result(name, max(0.1, deadline - time.monotonic()))
+            except AssertionError:
+                return
+            yield result
+
     def wait_request(self, predicate, timeout=DEFAULT_TIMEOUT, what="request"):
         """The first recorded request (method, path, headers) matching `predicate`."""
         deadline = time.monotonic() + timeout

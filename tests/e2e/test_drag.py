@@ -61,23 +61,11 @@ class DragTest(VorlixTestCase):
 
     def results(self, name, wait):
         """Everything posted as `name` within `wait` seconds."""
-        seen = []
-        deadline = time.monotonic() + wait
-        while time.monotonic() < deadline:
-            try:
-                seen.append(self.server.wait_result(name, max(0.1, deadline - time.monotonic())))
-            except AssertionError:
-                break
-        return seen
+        return list(self.server.results_within(name, wait))
 
     def events_until(self, last, timeout=20):
         seen = []
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                e = self.server.wait_result("event", max(0.1, deadline - time.monotonic()))
-            except AssertionError:
-                break
+        for e in self.server.results_within("event", timeout):
             seen.append(e)
             if e["event"] == last:
                 return seen

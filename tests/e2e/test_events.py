@@ -94,25 +94,15 @@ class WindowEventsTest(VorlixTestCase):
 
     def wait_event(self, name, predicate=lambda payload: True, timeout=15):
         """The first reported event called `name` whose payload matches."""
-        deadline = time.monotonic() + timeout
         seen = []
-        while time.monotonic() < deadline:
-            try:
-                e = self.server.wait_result("event", max(0.1, deadline - time.monotonic()))
-            except AssertionError:
-                break
+        for e in self.server.results_within("event", timeout):
             seen.append(e)
             if e["event"] == name and predicate(e["payload"]):
                 return e
         self.fail(f"no {name} event; saw {json.dumps(seen)}")
 
     def no_event(self, name, wait=1.0):
-        deadline = time.monotonic() + wait
-        while time.monotonic() < deadline:
-            try:
-                e = self.server.wait_result("event", max(0.1, deadline - time.monotonic()))
-            except AssertionError:
-                return
+        for e in self.server.results_within("event", wait):
             self.assertNotEqual(e["event"], name, e)
 
     def test_resize_by_the_x_server_reaches_the_listener_with_the_new_size(self):
