@@ -8,6 +8,7 @@
  *
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
+#include <string.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include "platform/gtk/frame_message.h"
@@ -51,7 +52,10 @@ static gboolean same_origin(const char* a, const char* b) {
  * the origin, and never names a document that is not running yet. */
 static const char* document_url(const FrameRef* ref, WebKitFrame* frame) {
   const char* now = webkit_frame_get_uri(frame);
-  if (now && ref->document_url && same_origin(now, ref->document_url)) return now;
+  /* The usual case, equal texts, needs no parsing on every message. */
+  if (now && ref->document_url &&
+      (strcmp(now, ref->document_url) == 0 || same_origin(now, ref->document_url)))
+    return now;
   return ref->document_url ? ref->document_url : "";
 }
 
