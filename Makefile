@@ -36,10 +36,11 @@ build-fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
-# Fuzzes each target in turn for SECONDS seconds (one at a time).
+# Fuzzes each target in turn for SECONDS seconds (one at a time); RUNS=N also
+# stops each after N executions, and TARGETS="a b" picks targets.
 SECONDS ?= 60
 fuzz: build-fuzz
-	@./scripts/run-fuzz.sh build/fuzz $(SECONDS)
+	@RUNS=$(RUNS) ./scripts/run-fuzz.sh build/fuzz $(SECONDS) $(TARGETS)
 
 # Builds the .deb in build/package (release build, no tests; the panel URL is
 # the VORLIX_PANEL_URL cache setting, see docs/packaging.md) and runs the

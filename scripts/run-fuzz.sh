@@ -5,6 +5,8 @@
 # New inputs go to build/fuzz/corpus/<target> (not the repository: only inputs
 # that found something are added to the seeds); crashes to
 # build/fuzz/artifacts/.
+# RUNS=N (environment) also stops each target after N executions, for the
+# long run that asks for a number of executions per target rather than a time.
 # Usage: scripts/run-fuzz.sh <build dir> <seconds> [target...]
 set -euo pipefail
 
@@ -22,6 +24,7 @@ while IFS='|' read -r name dict max_len; do
   mkdir -p "$build/corpus/$name"
   args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
         -artifact_prefix="$build/artifacts/$name-")
+  [ -n "${RUNS:-}" ] && args+=(-runs="$RUNS")
   [ -n "$dict" ] && args+=(-dict="$dict")
   [ -n "$max_len" ] && args+=(-max_len="$max_len")
   log="$build/logs/$name.log"

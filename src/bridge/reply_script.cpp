@@ -79,16 +79,21 @@ std::string callback_script(std::uint32_t id, std::string_view json_value) {
 }
 
 std::string bytes_as_json_array(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 4 + 2);
-  out += '[';
+  // Written through a pointer into a buffer sized for the worst case (three
+  // digits and a comma per byte): a raw reply of several MiB is millions of
+  // numbers, and an append per number costs more than the digits.
+  std::string out(bytes.size() * 4 + 2, '\0');
+  char* p = out.data();
+  *p++ = '[';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += ',';
-    char buf[4];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned char>(bytes[i]));
-    out.append(buf, r.ptr);
+    if (i) *p++ = ',';
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 100) *p++ = static_cast<char>('0' + b / 100);
+    if (b >= 10) *p++ = static_cast<char>('0' + b / 10 % 10);
+    *p++ = static_cast<char>('0' + b % 10);
   }
-  out += ']';
+  *p++ = ']';
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
