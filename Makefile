@@ -24,9 +24,15 @@ test: deps build-fuzz
 # The soak: 100,000 mixed calls from the panel in the real web view, with
 # reloads and content-process kills, while the UI process's memory, file
 # descriptors and threads are watched (tests/e2e/soak_calls.py). Not part of
-# `test`. SOAK_CALLS=N for a shorter run.
+# `test`. SOAK_CALLS=N for a shorter run. It runs twice: on the release build,
+# whose resident set is the one that ships and is judged, and on the
+# sanitizer build, which catches lifetime faults (its allocator's resident
+# set is printed only).
 SOAK_CALLS ?= 100000
 soak: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@VORLIX_SOAK_CALLS=$(SOAK_CALLS) ctest --test-dir build/release -C soak -L soak --output-on-failure -V
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@VORLIX_SOAK_CALLS=$(SOAK_CALLS) ctest --test-dir build/asan -C soak -L soak --output-on-failure -V
