@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/allocator.hpp"
 #include "app/app_record.hpp"
 #include "app/application_services.hpp"
 #include "app/fatal.hpp"
@@ -23,7 +22,6 @@ RunOptions default_run_options() {
 }
 
 void run_with(RunOptions options) {
-  app::keep_large_buffers_mapped();
   app::make_uncaught_exceptions_fatal();
   // The builder draws the invocation key.
   auto builder = shell::make_builder();

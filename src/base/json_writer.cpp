@@ -101,32 +101,48 @@ std::size_t sequence_length(const unsigned char* p, std::size_t n) {
   return len;
 }
 
+// The characters of `text` inside a literal, without the quotes.
+void append_contents(std::string& out, std::string_view text) {
+  if (simdjson::validate_utf8(text.data(), text.size())) {
+    append_valid(out, text.data(), text.size());
+    return;
+  }
+  // Rare: text from outside that is not UTF-8. Each ill-formed byte becomes
+  // U+FFFD so the output stays a valid JSON text.
+  auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0, run = 0;
+  while (i < text.size()) {
+    std::size_t len = sequence_length(p + i, text.size() - i);
+    if (len == 0) {
+      append_valid(out, text.data() + run, i - run);
+      out += "\xEF\xBF\xBD";
+      ++i;
+      run = i;
+    } else {
+      i += len;
+    }
+  }
+  append_valid(out, text.data() + run, text.size() - run);
+}
+
 }  // namespace
 
 void append_string(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + 2);
   out += '"';
-  if (simdjson::validate_utf8(text.data(), text.size())) {
-    append_valid(out, text.data(), text.size());
-  } else {
-    // Rare: text from outside that is not UTF-8. Each ill-formed byte becomes
-    // U+FFFD so the output stays a valid JSON text.
-    auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t i = 0, run = 0;
-    while (i < text.size()) {
-      std::size_t len = sequence_length(p + i, text.size() - i);
-      if (len == 0) {
-        append_valid(out, text.data() + run, i - run);
-        out += "\xEF\xBF\xBD";
-        ++i;
-        run = i;
-      } else {
-        i += len;
-      }
-    }
-    append_valid(out, text.data() + run, text.size() - run);
-  }
+  append_contents(out, text);
   out += '"';
+}
+
+std::string quote_joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 2;
+  for (auto part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  out += '"';
+  for (auto part : parts) append_contents(out, part);
+  out += '"';
+  return out;
 }
 
 std::string quote(std::string_view text) {

@@ -64,10 +64,16 @@ Result<json::Value> Args::value(std::string_view key) const {
 }
 
 Result<std::string> Args::string(std::string_view key) const {
+  auto s = borrowed_string(key);
+  if (!s) return std::unexpected(s.error());
+  return std::string(*s);
+}
+
+Result<std::string_view> Args::borrowed_string(std::string_view key) const {
   auto v = value(key);
   if (!v) return std::unexpected(v.error());
   if (!v->is_string()) return std::unexpected(error(key, invalid_type(*v, "a borrowed string")));
-  return std::string(v->get_string());
+  return v->get_string();
 }
 
 Result<std::optional<std::string>> Args::optional_string(std::string_view key) const {

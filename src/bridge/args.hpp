@@ -27,6 +27,8 @@ class Args {
   explicit Args(const CommandRequest& request) : request_(request) {}
 
   Result<std::string> string(std::string_view key) const;
+  // The same string without a copy; the view lives as long as the request.
+  Result<std::string_view> borrowed_string(std::string_view key) const;
   // Absent or null gives nothing.
   Result<std::optional<std::string>> optional_string(std::string_view key) const;
   Result<std::uint32_t> u32(std::string_view key) const;

@@ -1,12 +1,17 @@
 #include "bridge/greet.hpp"
 
+#include "base/json_writer.hpp"
 #include "bridge/args.hpp"
 
 namespace vorlix::bridge {
 
+namespace {
+constexpr std::string_view kHello = "Hello, ", kBang = "! ";
+}  // namespace
+
 std::string greeting(std::string_view name) {
   // Sized once: a name of megabytes would otherwise be copied on each append.
-  constexpr std::string_view hello = "Hello, ", bang = "! ";
+  constexpr std::string_view hello = kHello, bang = kBang;
   std::string out;
   out.reserve(hello.size() + name.size() + bang.size() + kGreetingSentence.size());
   out += hello;
@@ -16,14 +21,18 @@ std::string greeting(std::string_view name) {
   return out;
 }
 
+std::string greeting_json(std::string_view name) {
+  return json::quote_joined({kHello, name, kBang, kGreetingSentence});
+}
+
 bool handle_app_command(CommandRequest& request, ReplyChannel& reply) {
   if (request.command != "greet") return false;
-  auto name = Args(request).string("name");
+  auto name = Args(request).borrowed_string("name");
   if (!name) {
     reply.send(Reply::error_message(name.error().message));
     return true;
   }
-  reply.send(Reply::ok_string(greeting(*name)));
+  reply.send(Reply::ok_json(greeting_json(*name)));
   return true;
 }
 

@@ -14,6 +14,10 @@ inline constexpr std::string_view kGreetingSentence =
 // "Hello, " + name + "! " + kGreetingSentence; the name exactly as received.
 std::string greeting(std::string_view name);
 
+// greeting(name) as a JSON string literal, written in one buffer: a name of
+// megabytes is copied once, not once per step.
+std::string greeting_json(std::string_view name);
+
 // The application's command handler (installed at start-up): handles exactly
 // "greet" and answers synchronously.
 bool handle_app_command(CommandRequest& request, ReplyChannel& reply);

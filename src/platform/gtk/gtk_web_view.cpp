@@ -8,6 +8,7 @@
 #include "base/json.hpp"
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/frame_message.h"
+#include "platform/gtk/heap_trim.hpp"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -29,6 +30,7 @@ class GtkSchemeResponder final : public SchemeResponder {
     // The bytes are handed over, not copied: the reply may be megabytes.
     auto* body = new std::string(std::move(response.body));
     const gsize length = body->size();
+    note_buffer(length);
     GBytesPtr bytes(g_bytes_new_with_free_func(
         body->data(), length, [](gpointer p) { delete static_cast<std::string*>(p); }, body));
     auto stream =
@@ -54,16 +56,22 @@ class GtkSchemeResponder final : public SchemeResponder {
 // buffer into a string grown by appends copied a large body several times.)
 // Stops as soon as the body passes `limit`, so a body that is refused is
 // never held whole.
-std::optional<std::string> read_limited(GInputStream* stream, std::size_t limit) {
+// `expected` is the body's declared length, 0 when none was given: with it
+// the body is read into one buffer of that size, where reading by doubling
+// would allocate, copy and fault in about three times the body's size.
+std::optional<std::string> read_limited(GInputStream* stream, std::size_t limit,
+                                        std::size_t expected) {
   std::string body;
   if (!stream) return body;
   constexpr std::size_t kFirstRead = 16 * 1024;
   const std::size_t padding = json::Document::padding_bytes();
   bool more = true;
   while (more) {
-    // One byte past the limit is enough to know the body is too long.
+    // One byte past the limit is enough to know the body is too long, and
+    // one past the declared length to see its end without growing.
+    const std::size_t first = expected > 0 ? expected + 1 : kFirstRead;
     const std::size_t want =
-        std::min(std::max(body.size() * 2, kFirstRead), std::max(limit, body.size()) + 1);
+        std::min(std::max(body.size() * 2, first), std::max(limit, body.size()) + 1);
     const std::size_t before = body.size();
     body.reserve(want + padding);
     body.resize_and_overwrite(want, [&](char* data, std::size_t n) {
@@ -81,6 +89,13 @@ std::optional<std::string> read_limited(GInputStream* stream, std::size_t limit)
     if (body.size() > limit) return std::nullopt;
   }
   return body;
+}
+
+// The request's Content-Length, or 0 when it has none that reads as one.
+std::size_t declared_length(SoupMessageHeaders* headers) {
+  if (!headers) return 0;
+  const goffset length = soup_message_headers_get_content_length(headers);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 }  // namespace
@@ -158,7 +173,9 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (const char* method = webkit_uri_scheme_request_get_http_method(request)) out.method = method;
   out.url = webkit_uri_scheme_request_get_uri(request);
   if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
-  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+  SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
+  const std::size_t expected = declared_length(request_headers);
+  if (SoupMessageHeaders* headers = request_headers) {
     SoupMessageHeadersIter iter;
     soup_message_headers_iter_init(&iter, headers);
     const char* name = nullptr;
@@ -166,9 +183,11 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
     while (soup_message_headers_iter_next(&iter, &name, &value))
       out.headers.push_back({name, value});
   }
-  out.read_body = [request](std::size_t limit) -> std::optional<std::string> {
+  out.read_body = [request, expected](std::size_t limit) -> std::optional<std::string> {
     auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-    return read_limited(body.get(), limit);
+    auto read = read_limited(body.get(), limit, expected);
+    if (read) note_buffer(read->size());
+    return read;
   };
   options_.scheme_handler(std::move(out), std::move(responder));
 }
@@ -192,6 +211,7 @@ void GtkWebView::reload() {
 
 void GtkWebView::evaluate_script(std::string_view script) {
   VORLIX_ASSERT_MAIN_THREAD();
+  note_buffer(script.size());
   // Evaluations reach the page in call order; their results are not needed.
   webkit_web_view_evaluate_javascript(view_.get(), script.data(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
@@ -219,6 +239,7 @@ gboolean GtkWebView::on_user_message(WebKitWebView*, WebKitUserMessage* user_mes
   g_variant_get(parameters, "(b&s&s&s)", &main_frame, &frame_url, &document, &text);
   ScriptMessage message;
   message.text = text;
+  note_buffer(message.text.size());
   message.main_frame = main_frame;
   message.frame_url = frame_url;
   message.document = document;

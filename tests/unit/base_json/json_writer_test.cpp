@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vorlix::json {
 namespace {
@@ -48,6 +49,39 @@ TEST(JsonWriter, MatchesAReferenceWriterOnRandomTexts) {
     }
     EXPECT_EQ(nlohmann::json::parse(quote(text)).get<std::string>(), text);
     EXPECT_EQ(quote(text), nlohmann::json(text).dump()) << text;
+  }
+}
+
+// One literal of several parts is the literal of the parts joined, escapes
+// and replaced bytes included, whichever part they sit in.
+TEST(JsonWriter, QuoteJoinedEqualsTheQuoteOfTheJoinedText) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {},
+      {"", ""},
+      {"Hello, ", "Ada", "! ", "done."},
+      {"a\"", "\\b", "\n\x01"},
+      {"x\xff", "", "\xc3 cut", "€"},
+      {std::string_view("\x00", 1), "12345678\"9"},
+  };
+  for (const auto& parts : cases) {
+    std::string joined;
+    for (auto part : parts) joined += part;
+    std::string got;
+    switch (parts.size()) {
+      case 0:
+        got = quote_joined({});
+        break;
+      case 2:
+        got = quote_joined({parts[0], parts[1]});
+        break;
+      case 3:
+        got = quote_joined({parts[0], parts[1], parts[2]});
+        break;
+      default:
+        got = quote_joined({parts[0], parts[1], parts[2], parts[3]});
+        break;
+    }
+    EXPECT_EQ(got, quote(joined)) << joined;
   }
 }
 
