@@ -7,6 +7,9 @@
 # build/fuzz/artifacts/.
 # RUNS=N (environment) also stops each target after N executions, for the
 # long run that asks for a number of executions per target rather than a time.
+# TIMEOUT=S (default 10) is the seconds one input may take before it counts
+# as a hang; raise it when the machine is busy with other work, where a
+# process can wait that long for a processor.
 # Usage: scripts/run-fuzz.sh <build dir> <seconds> [target...]
 set -euo pipefail
 
@@ -22,7 +25,7 @@ while IFS='|' read -r name dict max_len; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
   mkdir -p "$build/corpus/$name"
-  args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
+  args=(-max_total_time="$seconds" -print_final_stats=1 -timeout="${TIMEOUT:-10}" -rss_limit_mb=2048
         -artifact_prefix="$build/artifacts/$name-")
   [ -n "${RUNS:-}" ] && args+=(-runs="$RUNS")
   [ -n "$dict" ] && args+=(-dict="$dict")
