@@ -11,6 +11,7 @@
 
 #include "bridge/channel_scripts.hpp"
 #include "bridge/channel_service.hpp"
+#include "bridge/reply_script.hpp"
 #include "channel_fixture.hpp"
 
 namespace vorlix::bridge::testing {
@@ -101,6 +102,42 @@ TEST_F(ChannelTest, RawOf1024BytesIsQueuedAndFetchedAsRaw) {
   const Reply reply = fetch("0");
   EXPECT_EQ(reply.kind, Reply::Kind::ok_raw);
   EXPECT_EQ(reply.body, bytes);
+}
+
+// A raw message of megabytes takes the same queue: the script carries only
+// the fetch, and the fetch hands back every byte value unchanged, once. Over
+// the message transport the fetched bytes become the page's number array.
+TEST_F(ChannelTest, RawOf4MiBIsQueuedAndFetchedWholeOverEitherTransport) {
+  auto channel = open();
+  std::string bytes(4u << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
+  channel.send_raw(bytes);
+  const auto evaluations = scripts.take();
+  ASSERT_EQ(evaluations.size(), 1u);
+  EXPECT_EQ(evaluations[0].script, channel_fetch_script(9, 0, 0));
+
+  const Reply reply = fetch("0");
+  ASSERT_EQ(reply.kind, Reply::Kind::ok_raw);
+  EXPECT_TRUE(reply.body == bytes) << "the fetched bytes differ";
+  EXPECT_EQ(fetch("0").kind, Reply::Kind::error);
+
+  const std::string script = reply_script(reply, 5, 6);
+  // A value this large travels as the text of a JSON.parse call, which the
+  // engine reads faster than a literal of four million numbers.
+  const std::string prefix = "window.__VORLIX_BRIDGE__.runCallback(5, JSON.parse('[";
+  const std::string suffix = "]'))";
+  ASSERT_TRUE(script.starts_with(prefix)) << script.substr(0, 80);
+  ASSERT_TRUE(script.ends_with(suffix));
+  std::size_t pos = prefix.size(), index = 0;
+  while (pos < script.size() - suffix.size() + 1) {
+    const std::size_t comma = script.find_first_of(",]", pos);
+    ASSERT_LT(index, bytes.size());
+    ASSERT_EQ(std::stoi(script.substr(pos, comma - pos)), static_cast<unsigned char>(bytes[index]))
+        << "byte " << index;
+    ++index;
+    pos = comma + 1;
+  }
+  EXPECT_EQ(index, bytes.size());
 }
 
 TEST_F(ChannelTest, FetchScriptInvokesTheFetchCommandWithTheHeader) {
