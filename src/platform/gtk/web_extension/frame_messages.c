@@ -8,6 +8,7 @@
  *
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
+#include <JavaScriptCore/JavaScript.h>
 #include <string.h>
 #include <webkit2/webkit-web-extension.h>
 
@@ -59,30 +60,104 @@ static const char* document_url(const FrameRef* ref, WebKitFrame* frame) {
   return ref->document_url ? ref->document_url : "";
 }
 
-static void post_message(JSCValue* value, gpointer data) {
-  FrameRef* ref = data;
-  WebKitWebPage* page = g_weak_ref_get(&ref->page);
-  WebKitFrame* frame = g_weak_ref_get(&ref->frame);
+/* The posted value as UTF-8: texts as they are, any other value as its JSON
+ * text, nothing (or a value JSON cannot write) as the empty text. */
+static char* text_of(JSContextRef context, size_t argc, const JSValueRef argv[]) {
+  if (argc == 0) return g_strdup("");
+  JSStringRef string = JSValueIsString(context, argv[0])
+                           ? JSValueToStringCopy(context, argv[0], NULL)
+                           : JSValueCreateJSONString(context, argv[0], 0, NULL);
+  if (!string) return g_strdup("");
+  const size_t size = JSStringGetMaximumUTF8CStringSize(string);
+  char* text = g_malloc(size);
+  JSStringGetUTF8CString(string, text, size);
+  JSStringRelease(string);
+  return text;
+}
+
+/* The posting function's call. The engine's C interface calls it directly;
+ * a function made with the GObject interface (jsc_value_new_function) goes
+ * through a generic closure marshaller and wraps its argument in a new
+ * object on every call, which cost more than the rest of the message's way
+ * through this process. */
+static JSValueRef post_message(JSContextRef context, JSObjectRef function, JSObjectRef self,
+                               size_t argc, const JSValueRef argv[], JSValueRef* exception) {
+  (void)self;
+  (void)exception;
+  FrameRef* ref = JSObjectGetPrivate(function);
+  WebKitWebPage* page = ref ? g_weak_ref_get(&ref->page) : NULL;
+  WebKitFrame* frame = ref ? g_weak_ref_get(&ref->frame) : NULL;
   /* A function kept after its frame went away posts nothing. */
   if (page && frame) {
-    /* Texts pass as they are; any other value as its JSON text. */
-    char* text =
-        jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    char* text = text_of(context, argc, argv);
     GVariant* parameters =
         g_variant_new(VORLIX_FRAME_MESSAGE_TYPE, webkit_frame_is_main_frame(frame) ? TRUE : FALSE,
-                      document_url(ref, frame), ref->document, text ? text : "");
+                      document_url(ref, frame), ref->document, text);
     webkit_web_page_send_message_to_view(
         page, webkit_user_message_new(VORLIX_FRAME_MESSAGE_NAME, parameters), NULL, NULL, NULL);
     g_free(text);
   }
   if (frame) g_object_unref(frame);
   if (page) g_object_unref(page);
+  return JSValueMakeUndefined(context);
+}
+
+static void post_finalize(JSObjectRef function) {
+  FrameRef* ref = JSObjectGetPrivate(function);
+  if (ref) frame_ref_free(ref);
+}
+
+/* One class for every posting function: calls go to post_message, and the
+ * frame it was made for is freed with the function. */
+static JSClassRef post_class(void) {
+  static JSClassRef cls = NULL;
+  if (!cls) {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "VorlixPostMessage";
+    definition.callAsFunction = post_message;
+    definition.finalize = post_finalize;
+    cls = JSClassCreate(&definition);
+  }
+  return cls;
+}
+
+/* Read-only, hidden from enumeration, and not deletable: page script can
+ * neither replace nor delete the property. */
+static void define_fixed(JSContextRef context, JSObjectRef object, const char* name,
+                         JSValueRef value) {
+  JSStringRef key = JSStringCreateWithUTF8CString(name);
+  JSObjectSetProperty(context, object, key, value,
+                      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum |
+                          kJSPropertyAttributeDontDelete,
+                      NULL);
+  JSStringRelease(key);
+}
+
+/* Function.prototype of the context, read before any page script has run:
+ * the posting function inherits from it, so call, apply and bind work on it
+ * as on any function. */
+static JSValueRef function_prototype(JSContextRef context) {
+  JSStringRef function_name = JSStringCreateWithUTF8CString("Function");
+  JSStringRef prototype_name = JSStringCreateWithUTF8CString("prototype");
+  JSValueRef constructor =
+      JSObjectGetProperty(context, JSContextGetGlobalObject(context), function_name, NULL);
+  JSValueRef prototype = NULL;
+  if (constructor && JSValueIsObject(context, constructor))
+    prototype = JSObjectGetProperty(context, JSValueToObject(context, constructor, NULL),
+                                    prototype_name, NULL);
+  JSStringRelease(function_name);
+  JSStringRelease(prototype_name);
+  return prototype;
 }
 
 static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page,
                                      WebKitFrame* frame, gpointer unused) {
   (void)unused;
-  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
+  /* The C interface's context: the GObject one has no way to make a function
+   * that is called without its marshaller (see post_message). */
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  JSGlobalContextRef context = webkit_frame_get_javascript_context_for_script_world(frame, world);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   FrameRef* ref = g_new0(FrameRef, 1);
   g_weak_ref_init(&ref->page, page);
   g_weak_ref_init(&ref->frame, frame);
@@ -92,21 +167,15 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
    * dead one must not match a document of the new one. */
   ref->document = g_strdup_printf("%08x%08x%08x%08x", g_random_int(), g_random_int(),
                                   g_random_int(), g_random_int());
-  JSCValue* post = jsc_value_new_function(context, "postMessage", G_CALLBACK(post_message), ref,
-                                          frame_ref_free, G_TYPE_NONE, 1, JSC_TYPE_VALUE);
-  JSCValue* holder = jsc_value_new_object(context, NULL, NULL);
-  /* No flags: read-only, hidden from enumeration, and not configurable, so
-   * page script can neither replace nor delete any of these properties. */
-  jsc_value_object_define_property_data(holder, "postMessage", 0, post);
-  JSCValue* document = jsc_value_new_string(context, ref->document);
-  jsc_value_object_define_property_data(holder, VORLIX_FRAME_DOCUMENT_PROPERTY, 0, document);
-  g_object_unref(document);
-  JSCValue* global = jsc_context_get_global_object(context);
-  jsc_value_object_define_property_data(global, VORLIX_FRAME_POST_GLOBAL, 0, holder);
-  g_object_unref(global);
-  g_object_unref(holder);
-  g_object_unref(post);
-  g_object_unref(context);
+  JSObjectRef post = JSObjectMake(context, post_class(), ref);
+  JSValueRef prototype = function_prototype(context);
+  if (prototype) JSObjectSetPrototype(context, post, prototype);
+  JSObjectRef holder = JSObjectMake(context, NULL, NULL);
+  define_fixed(context, holder, "postMessage", post);
+  JSStringRef document = JSStringCreateWithUTF8CString(ref->document);
+  define_fixed(context, holder, VORLIX_FRAME_DOCUMENT_PROPERTY, JSValueMakeString(context, document));
+  JSStringRelease(document);
+  define_fixed(context, JSContextGetGlobalObject(context), VORLIX_FRAME_POST_GLOBAL, holder);
 }
 
 G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
