@@ -9,18 +9,6 @@ namespace {
 constexpr std::string_view kHello = "Hello, ", kBang = "! ";
 }  // namespace
 
-std::string greeting(std::string_view name) {
-  // Sized once: a name of megabytes would otherwise be copied on each append.
-  constexpr std::string_view hello = kHello, bang = kBang;
-  std::string out;
-  out.reserve(hello.size() + name.size() + bang.size() + kGreetingSentence.size());
-  out += hello;
-  out += name;
-  out += bang;
-  out += kGreetingSentence;
-  return out;
-}
-
 std::string greeting_json(std::string_view name) {
   return json::quote_joined({kHello, name, kBang, kGreetingSentence});
 }

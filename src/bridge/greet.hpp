@@ -11,11 +11,9 @@ namespace vorlix::bridge {
 inline constexpr std::string_view kGreetingSentence =
     "This greeting was written by the native side of Vorlix.";
 
-// "Hello, " + name + "! " + kGreetingSentence; the name exactly as received.
-std::string greeting(std::string_view name);
-
-// greeting(name) as a JSON string literal, written in one buffer: a name of
-// megabytes is copied once, not once per step.
+// "Hello, " + name + "! " + kGreetingSentence (the name exactly as received)
+// as a JSON string literal, written in one buffer: a name of megabytes is
+// copied once, not once per step.
 std::string greeting_json(std::string_view name);
 
 // The application's command handler (installed at start-up): handles exactly

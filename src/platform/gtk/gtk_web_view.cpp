@@ -175,9 +175,9 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
   SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
   const std::size_t expected = declared_length(request_headers);
-  if (SoupMessageHeaders* headers = request_headers) {
+  if (request_headers) {
     SoupMessageHeadersIter iter;
-    soup_message_headers_iter_init(&iter, headers);
+    soup_message_headers_iter_init(&iter, request_headers);
     const char* name = nullptr;
     const char* value = nullptr;
     while (soup_message_headers_iter_next(&iter, &name, &value))

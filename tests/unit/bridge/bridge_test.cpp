@@ -66,7 +66,7 @@ TEST_F(BridgeTest, SchemeGreetEndToEnd) {
   ASSERT_EQ(responses.size(), 1u);
   EXPECT_EQ(responses[0].status, 200);
   EXPECT_EQ(find_header(responses[0].headers, "Vorlix-Status"), "ok");
-  EXPECT_EQ(responses[0].body, json::quote(greeting("Ada")));
+  EXPECT_EQ(responses[0].body, greeting_json("Ada"));
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main http://127.0.0.1:1"});
 }
 
@@ -155,8 +155,7 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   webview_alive = false;
   bridge.handle_script_message(msg, panel, "main", eval);  // dropped
   ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0],
-            "window.__VORLIX_BRIDGE__.runCallback(1, " + json::quote(greeting("x")) + ")");
+  EXPECT_EQ(scripts[0], "window.__VORLIX_BRIDGE__.runCallback(1, " + greeting_json("x") + ")");
   // Without a key field the text is not parsed: the fault names the field.
   EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[1];
@@ -255,7 +254,7 @@ TEST_F(BridgeTest, SchemeBodyIsReadOnlyWithTheKeyAndUpToTheLimit) {
                                respond);
   ASSERT_EQ(responses.size(), 1u);
   EXPECT_EQ(reads, std::vector<std::size_t>{16});
-  EXPECT_EQ(responses[0].body, json::quote(greeting("Ada")));
+  EXPECT_EQ(responses[0].body, greeting_json("Ada"));
 
   bridge.handle_scheme_request(with_reader(std::string(kKey), R"({"name":"Ada Lovelace"})"), "main",
                                respond);
