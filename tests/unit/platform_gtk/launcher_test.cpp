@@ -15,25 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::kRecorderHold;
-using testing::kRecorderOut;
 
-class DetachedLaunch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorlix-launch-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    out_ = (dir_ / "record.json").string();
-    setenv(kRecorderOut, out_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv(kRecorderOut);
-    unsetenv(kRecorderHold);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  std::string out_;
-};
+using DetachedLaunch = testing::RecorderTest;
 
 TEST_F(DetachedLaunch, OneArgumentNullStreamsNoOtherDescriptorsNewSession) {
   // A descriptor of ours without close-on-exec must not reach the handler.

@@ -13,22 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NamedApp : public ::testing::Test {
+class NamedApp : public testing::RecorderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorlix-named-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    out_ = (dir_ / "record.json").string();
-    setenv(testing::kRecorderOut, out_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv(testing::kRecorderOut);
-    unsetenv(testing::kRecorderExit);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  std::string out_;
   DesktopLauncher launcher_{"/nonexistent/default-handler"};
 };
 
