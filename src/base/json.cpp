@@ -536,6 +536,14 @@ bool is_valid(std::string_view text) {
   return nlohmann::json::accept(text);
 }
 
-Document Document::empty_object() { return std::move(*parse(std::string_view("{}"))); }
+// Built as a tree rather than parsed: every request starts with this payload
+// before its own replaces it.
+Document Document::empty_object() {
+  auto impl = std::make_unique<Impl>();
+  impl->tree = std::make_unique<TreeNode>();
+  impl->tree->kind = Kind::object;
+  impl->tree_root = impl->tree.get();
+  return Document(std::move(impl));
+}
 
 }  // namespace vorlix::json

@@ -72,7 +72,7 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
   // The headers are answered in their fixed order, then the key decides
   // whether the body is worth reading at all: a page without the key must
   // not make the program read (and hold) what it sent.
-  auto head = parse_scheme_head(request);
+  auto head = parse_scheme_head(request, origins_);
   if (!head) {
     respond(fault_response(head.error().message));
     return;
@@ -117,7 +117,7 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
   // for the channel-fetch command too; a frame can fetch over the scheme,
   // where the reply is the response to its own request.
   if (!sender.main_frame) return;
-  auto source = Url::parse(sender.document_url);
+  auto source = documents_.parse(sender.document_url);
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;

@@ -16,6 +16,7 @@
 #include "bridge/runtime.hpp"
 #include "bridge/scheme_transport.hpp"
 #include "bridge/service_registry.hpp"
+#include "bridge/url_memo.hpp"
 
 namespace vorlix::acl {
 class Authority;
@@ -93,6 +94,9 @@ class Bridge {
 
   BridgeSetup setup_;
   std::unique_ptr<BadKeyLog> bad_keys_;
+  // The last Origin header and the last sending document's URL, parsed.
+  UrlMemo origins_;
+  UrlMemo documents_;
 };
 
 }  // namespace vorlix::bridge

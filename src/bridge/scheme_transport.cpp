@@ -91,7 +91,7 @@ SchemeResponse too_large_response(std::size_t limit) {
   return fault_response(too_large_message(limit), 413);
 }
 
-Result<SchemeHead> parse_scheme_head(SchemeRequest& in) {
+Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
   SchemeHead head;
   CommandRequest& req = head.request;
   std::string_view path = in.path;
@@ -112,7 +112,7 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in) {
   auto origin = find_header(in.headers, "Origin");
   if (!origin) return fail("missing Origin header");
   if (!is_visible_ascii(*origin)) return fail("Origin header value must be a string");
-  auto url = Url::parse(*origin);
+  auto url = origins.parse(*origin);
   if (!url) return fail("Origin header is not a valid URL");
   req.source = std::move(*url);
 
@@ -139,7 +139,8 @@ Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body) {
 }
 
 Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
-  auto head = parse_scheme_head(in);
+  UrlMemo origins;
+  auto head = parse_scheme_head(in, origins);
   if (!head) return std::unexpected(head.error());
   auto payload = parse_scheme_body(head->content_type, std::move(in.body));
   if (!payload) return std::unexpected(payload.error());

@@ -13,6 +13,7 @@
 #include "base/http_message.hpp"
 #include "bridge/command_request.hpp"
 #include "bridge/reply.hpp"
+#include "bridge/url_memo.hpp"
 
 namespace vorlix::bridge {
 
@@ -52,8 +53,9 @@ SchemeResponse too_large_response(std::size_t limit);
 std::string too_large_message(std::size_t limit);
 
 // The headers of a POST in the fixed order, stopping at the first fault (whose
-// message is the response body). The body is neither read nor looked at.
-Result<SchemeHead> parse_scheme_head(SchemeRequest& request);
+// message is the response body). The body is neither read nor looked at. The
+// Origin header is parsed through `origins`.
+Result<SchemeHead> parse_scheme_head(SchemeRequest& request, UrlMemo& origins);
 // The payload of a request whose head passed.
 Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body);
 

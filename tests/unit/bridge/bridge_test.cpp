@@ -162,6 +162,39 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
 }
 
+// The bridge keeps the last parsed origin; each call must still be checked
+// with its own, including after a text that did not parse.
+TEST_F(BridgeTest, EachCallIsCheckedWithItsOwnOriginOverEitherTransport) {
+  Bridge bridge = make();
+  const std::vector<std::string> origins = {"http://127.0.0.1:1",  "https://a.example",
+                                            "https://a.example",   "not a url",
+                                            "https://b.example:8", "http://127.0.0.1:1"};
+  std::vector<std::string> scheme_expected, message_expected;
+  int faults = 0;
+  for (const auto& origin : origins) {
+    SchemeRequest r = greet_request(std::string(kKey));
+    std::erase_if(r.headers, [](const Header& h) { return h.name == "Origin"; });
+    r.headers.push_back({"Origin", origin});
+    bridge.handle_scheme_request(std::move(r), "main", [&](SchemeResponse response) {
+      if (response.status != 200) ++faults;
+    });
+    if (origin != "not a url") scheme_expected.push_back("greet main main " + origin);
+  }
+  EXPECT_EQ(faults, 1);
+  EXPECT_EQ(seen_access, scheme_expected);
+
+  seen_access.clear();
+  std::string msg =
+      "{\"cmd\":\"greet\",\"callback\":1,\"error\":2,\"payload\":{},"
+      "\"__VORLIX_KEY__\":\"" +
+      std::string(kKey) + "\"}";
+  for (const auto& origin : origins) {
+    bridge.handle_script_message(msg, {origin + "/panel", true}, "main", [](std::string) {});
+    if (origin != "not a url") message_expected.push_back("greet main main " + origin);
+  }
+  EXPECT_EQ(seen_access, message_expected);
+}
+
 TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
   Bridge bridge = make();
   std::vector<std::string> scripts;
