@@ -87,22 +87,29 @@ def figures_of(page, memory, started_ms):
     return f
 
 
-def run_core(build):
-    """The Google Benchmark rows of the native core, as JSON."""
+def run_core(build, processes=3):
+    """The Google Benchmark rows of the native core: the median over
+    `processes` runs of the binary, each the median of 5 repetitions. One
+    process can run all its repetitions some 50 % slower than the next (the
+    same binary, the same machine, no other load), so a single process's
+    figure says too little."""
     exe = os.path.join(build, "bench", "bench_bridge")
     if not os.path.exists(exe):
         return None
     # The rows of the table only; the parts (ParseOnly, QuoteOnly, ...) are
     # for a closer look with scripts/run-bench.sh's build and the binary.
-    out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_filter=^(Scheme|Message)Greet/(16|4194304)$",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
-    rows = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            rows[b["run_name"]] = {"time": b["real_time"], "unit": b["time_unit"]}
-    return rows
+    times = {}
+    for _ in range(processes):
+        out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
+                              "--benchmark_filter=^(Scheme|Message)Greet/(16|4194304)$",
+                              "--benchmark_report_aggregates_only=true"],
+                             check=True, capture_output=True, text=True).stdout
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                times.setdefault(b["run_name"], []).append((b["real_time"], b["time_unit"]))
+    return {name: {"time": statistics.median(t for t, _ in runs), "unit": runs[0][1],
+                   "processes": [round(t, 3) for t, _ in runs]}
+            for name, runs in times.items()}
 
 
 def main():
@@ -115,6 +122,8 @@ def main():
     parser.add_argument("--query", default="", help="extra query for the page, e.g. small=100")
     parser.add_argument("--only", default="", help="scheme or message: one transport only")
     parser.add_argument("--no-core", action="store_true", help="skip the core benchmarks")
+    parser.add_argument("--profile", default="", help="folder: record `perf record -a -g` of "
+                        "every launch's small-call loop there (see profile.py)")
     args = parser.parse_args()
     began = time.monotonic()
     build = os.path.abspath(args.build)
@@ -149,6 +158,22 @@ def main():
             state["memory"][phase] = process_memory(state["pgrp"])
         handler.send_body(200, b"", "text/plain")
 
+    def mark(handler):
+        phase = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+        # The CPU each thread used between the marks, per small call: unlike
+        # the page's clock it does not depend on which core each process
+        # happened to run on, so it shows the programs' costs more steadily.
+        if phase == "small-start":
+            if args.profile:
+                state["perf"] = start_profile(args.profile, state)
+            state["cpu"] = thread_cpu(state["pgrp"])
+        elif phase == "small-end" and "cpu" in state:
+            calls = int(urllib.parse.parse_qs(state["query"]).get("small", ["500"])[0])
+            state["cpuPerCall"] = cpu_per_call(state.pop("cpu"), thread_cpu(state["pgrp"]), calls)
+            if state.get("perf"):
+                stop_profile(state.pop("perf"))
+        handler.send_body(200, b"", "text/plain")
+
     transports = [t for t in ("scheme", "message") if not args.only or t == args.only]
     configs = [(program, t) for t in transports for program in ("vorlix", "bare")]
     results = {c: [] for c in configs}
@@ -156,6 +181,7 @@ def main():
     server = harness.PanelServer(harness.HTTP_PORT).start()
     server.routes["/panel"] = panel
     server.routes["/mem"] = mem
+    server.routes["/mark"] = mark
     try:
         for run in range(args.runs):
             # Rotate, so neither program always runs first after the other.
@@ -171,6 +197,7 @@ def main():
                 started_ms = time.time() * 1000
                 v = harness.Vorlix(exe, xvfb.display, home, args=argv)
                 state["pgrp"] = v.pid
+                state["launch"] = f"{program}-{transport}-{run + 1}"
                 try:
                     page = server.wait_result("bench", 600)
                 finally:
@@ -178,9 +205,14 @@ def main():
                 if "error" in page:
                     raise SystemExit(f"{program} over the {transport}: {page['error']}\n{v.stderr()}")
                 check_transport(program, transport, page)
-                results[(program, transport)].append(figures_of(page, state["memory"], started_ms))
+                figures = figures_of(page, state["memory"], started_ms)
+                figures["cpu"] = state.pop("cpuPerCall", {})
+                results[(program, transport)].append(figures)
                 print(f"run {run + 1}/{args.runs}: {program:6} {transport:7} "
-                      f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms",
+                      f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms; "
+                      "µs of CPU per small call: " + ", ".join(
+                          f"{role} {v['main']:.0f} + {v['other']:.0f}"
+                          for role, v in sorted(figures["cpu"].items())),
                       file=sys.stderr, flush=True)
     finally:
         server.stop()
@@ -198,6 +230,63 @@ def main():
         f.write(table)
     print(table)
     print(f"written to {out_dir}/bench.md and bench.json", file=sys.stderr)
+
+
+def thread_cpu(pgrp):
+    """{(process, thread name): nanoseconds on a CPU} for every thread of the
+    launch's processes, from /proc/PID/task/TID/schedstat."""
+    out = {}
+    for pid, comm, _ppid, group in harness._proc_stats():
+        if group != pgrp:
+            continue
+        role = "ui" if pid == pgrp else comm
+        try:
+            tids = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue
+        for tid in tids:
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    ns = int(f.read().split()[0])
+                with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                    name = f.read().strip()
+            except OSError:
+                continue
+            key = (role, "main" if tid == str(pid) else name)
+            out[key] = out.get(key, 0) + ns
+    return out
+
+
+def cpu_per_call(before, after, calls):
+    """µs on a CPU per small call, by process ("ui" or the engine process's
+    name): its main thread and its other threads."""
+    per = {}
+    for key, ns in after.items():
+        role, thread = key
+        part = "main" if thread == "main" else "other"
+        per.setdefault(role, {"main": 0.0, "other": 0.0})
+        per[role][part] += (ns - before.get(key, 0)) / 1000 / calls
+    return per
+
+
+def start_profile(folder, state):
+    """perf record of the whole machine, with the launch's processes named
+    beside it (the UI process is the group leader)."""
+    os.makedirs(folder, exist_ok=True)
+    base = os.path.join(folder, state["launch"])
+    pids = {pid: ("ui" if pid == state["pgrp"] else comm)
+            for pid, comm, _ppid, group in harness._proc_stats() if group == state["pgrp"]}
+    with open(base + ".pids.json", "w") as f:
+        json.dump(pids, f)
+    perf = subprocess.Popen(["perf", "record", "-a", "-g", "-F", "1999", "-o", base + ".data"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)  # perf has opened its events
+    return perf
+
+
+def stop_profile(perf):
+    perf.send_signal(2)
+    perf.wait(60)
 
 
 def check_transport(program, transport, page):
@@ -231,7 +320,19 @@ def summarise(results, transports, runs, core):
                 if key in MEMORY_DIFF_ROWS else None,
             }
         report["transports"][transport] = rows
+        report.setdefault("cpu", {})[transport] = {
+            program: cpu_medians([r["cpu"] for r in results[(program, transport)]])
+            for program in ("vorlix", "bare")}
     return report
+
+
+def cpu_medians(runs):
+    """{process: {main, other}} medians over the runs that measured it."""
+    out = {}
+    for role in sorted({role for run in runs for role in run}):
+        parts = [run[role] for run in runs if role in run]
+        out[role] = {part: statistics.median(p[part] for p in parts) for part in ("main", "other")}
+    return out
 
 
 def markdown(report):
@@ -252,12 +353,23 @@ def markdown(report):
                 met = r["ratio"] is not None and test(r["ratio"])
             lines.append(f"| {label} | {transport} | {ratio} | {r['vorlix'] / scale:.3f} {unit} | "
                          f"{r['bare'] / scale:.3f} {unit} | {goal} | {'yes' if met else '**no**'} |")
+    if report.get("cpu"):
+        lines += ["", "CPU time per small call, µs (median of the runs; main thread + other threads). "
+                  "Not a goal: where the round trip's work is done.", "",
+                  "| transport | process | Vorlix | bare |", "|---|---|---|---|"]
+        for transport, programs in report["cpu"].items():
+            for role in sorted(set(programs["vorlix"]) | set(programs["bare"])):
+                cells = [f"{p[role]['main']:.0f} + {p[role]['other']:.0f}" if role in p else "–"
+                         for p in (programs["vorlix"], programs["bare"])]
+                lines.append(f"| {transport} | {role} | {cells[0]} | {cells[1]} |")
     if report.get("core"):
-        lines += ["", "Core (Google Benchmark, median of 5 repetitions):", "",
-                  "| benchmark | time | goal |", "|---|---|---|"]
+        lines += ["", "Core (Google Benchmark: median of 3 processes, each the median of 5 "
+                  "repetitions):", "",
+                  "| benchmark | time | each process | goal |", "|---|---|---|---|"]
         goals = {"SchemeGreet/16": "≤ 2 µs", "SchemeGreet/4194304": "≤ 5 ms (5000 µs)"}
         for name, b in report["core"].items():
-            lines.append(f"| {name} | {b['time']:.2f} {b['unit']} | {goals.get(name, '')} |")
+            each = ", ".join(f"{t:.2f}" for t in b["processes"])
+            lines.append(f"| {name} | {b['time']:.2f} {b['unit']} | {each} | {goals.get(name, '')} |")
     return "\n".join(lines) + "\n"
 
 
