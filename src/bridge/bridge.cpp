@@ -11,6 +11,21 @@
 
 namespace vorlix::bridge {
 
+namespace {
+
+// The error callback a message names, read without parsing the message: for
+// one that is too large to parse or does not parse.
+std::optional<std::uint32_t> error_callback_of(std::string_view text) {
+  auto raw = top_level_member(text, "error");
+  if (!raw || raw->empty()) return std::nullopt;
+  std::uint32_t id = 0;
+  auto read = std::from_chars(raw->data(), raw->data() + raw->size(), id);
+  if (read.ec != std::errc{} || read.ptr != raw->data() + raw->size()) return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
 Bridge::Bridge(BridgeSetup setup)
     : setup_(std::move(setup)), bad_keys_(std::make_unique<BadKeyLog>()) {}
 Bridge::~Bridge() = default;
@@ -134,19 +149,22 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     // the key; without one the fault goes to the console.
     std::string message = "message is larger than the limit of " +
                           std::to_string(setup_.max_request_bytes) + " bytes";
-    std::uint32_t error_id = 0;
-    auto raw = top_level_member(text, "error");
-    auto read = raw ? std::from_chars(raw->data(), raw->data() + raw->size(), error_id)
-                    : std::from_chars_result{};
-    if (raw && !raw->empty() && read.ec == std::errc{} && read.ptr == raw->data() + raw->size())
-      eval_script(reply_script(Reply::error_message(message), error_id, error_id));
+    if (auto id = error_callback_of(text))
+      eval_script(reply_script(Reply::error_message(message), *id, *id));
     else
       eval_script(json_error_script(message));
     return;
   }
   auto parsed = parse_message(text);
   if (!parsed) {
-    eval_script(json_error_script(parsed.error().message));
+    // The call cannot be made, but a page waiting on its error callback is
+    // told why, as the scheme transport's fault response tells it; a message
+    // naming no callback has only the console.
+    if (auto id = error_callback_of(text))
+      eval_script(
+          reply_script(Reply::error_message("JSON error: " + parsed.error().message), *id, *id));
+    else
+      eval_script(json_error_script(parsed.error().message));
     return;
   }
   CommandRequest request = std::move(parsed->request);

@@ -195,6 +195,36 @@ TEST_F(BridgeTest, EachCallIsCheckedWithItsOwnOriginOverEitherTransport) {
   EXPECT_EQ(seen_access, message_expected);
 }
 
+// A keyed message that does not parse still ends its call when it names an
+// error callback; otherwise its fault goes to the console.
+TEST_F(BridgeTest, AMessageThatDoesNotParseFailsItsCallWhenItNamesOne) {
+  Bridge bridge = make();
+  const std::string key = ",\"__VORLIX_KEY__\":\"" + std::string(kKey) + "\"}";
+  struct Case {
+    std::string text;
+    std::string script_start;
+  };
+  const std::vector<Case> cases = {
+      // A lone surrogate: JSON.stringify writes it so, the reader refuses it.
+      {R"({"cmd":"greet","callback":1,"error":2,"payload":{"name":"a\ud800b"})" + key,
+       "window.__VORLIX_BRIDGE__.runCallback(2, \"JSON error: "},
+      {R"({"cmd":"greet","callback":1,"error":7,"payload":[1,)" + key,
+       "window.__VORLIX_BRIDGE__.runCallback(7, \"JSON error: "},
+      {R"({"cmd":"greet","callback":1,"payload":{"name":"x"})" + key,
+       "console.error(\"JSON error: "},
+      {R"({"cmd":"greet","callback":1,"error":"2","payload":[1,)" + key,
+       "console.error(\"JSON error: "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> scripts;
+    bridge.handle_script_message(c.text, kTopFrame, "main",
+                                 [&](std::string s) { scripts.push_back(std::move(s)); });
+    ASSERT_EQ(scripts.size(), 1u) << c.text;
+    EXPECT_TRUE(scripts[0].starts_with(c.script_start)) << c.text << "\n" << scripts[0];
+  }
+  EXPECT_TRUE(seen_access.empty());
+}
+
 TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
   Bridge bridge = make();
   std::vector<std::string> scripts;
