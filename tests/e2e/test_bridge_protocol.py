@@ -53,7 +53,44 @@ ALONE_PAGE = """<!doctype html><script src="/harness.js"></script>
 </script>"""
 
 
+# Texts that are not plain ASCII over the message transport: a name with
+# characters beyond the BMP, one with a lone surrogate, and a text posted by
+# hand that holds a lone surrogate (the native side answers its missing key
+# with a console error, which shows that the text arrived).
+ODD_TEXT_PAGE = r"""<!doctype html><script src="/harness.js"></script>
+<script src="/pages/bridge_lib.js"></script><script>
+(async () => {
+  const out = {wide: await bx.call('greet', {name: 'caf\u00e9 \ud83d\ude00'}),
+               lone: await bx.call('greet', {name: 'a\ud800b'})};
+  out.console = await new Promise((resolve) => {
+    const timer = setTimeout(() => resolve('nothing'), 8000);
+    console.error = (text) => { clearTimeout(timer); resolve(String(text)); };
+    window.ipc.postMessage('{"x":"\ud800"}');
+  });
+  out.after = await bx.call('greet', {name: 'after'});
+  vx.post('odd', out);
+})();
+</script>"""
+
+
 class BridgeProtocolTest(VorlixTestCase):
+    def test_texts_beyond_ascii_over_the_message_transport(self):
+        self.server.routes["/panel"] = lambda h: h.send_body(
+            200, ODD_TEXT_PAGE, headers={"Content-Security-Policy": "connect-src 'self'"})
+        v = self.launch()
+        out = self.server.wait_result("odd", 40)
+        self.assertEqual(out["wide"], {"ok": True, "value": "Hello, caf\u00e9 \U0001f600" + GREETING_TAIL})
+        # JSON.stringify writes the lone surrogate as an escape the reader
+        # refuses: the call fails with the reader's words instead of waiting
+        # for ever.
+        self.assertEqual(out["lone"]["ok"], False, out["lone"])
+        self.assertTrue(out["lone"]["error"].startswith("JSON error: "), out["lone"])
+        self.assertTrue(out["console"].startswith("JSON error: missing field `__VORLIX_KEY__`"),
+                        out["console"])
+        self.assertEqual(out["after"], {"ok": True, "value": "Hello, after" + GREETING_TAIL})
+        v.window.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+
     def test_without_the_web_extension_the_message_transport_refuses(self):
         # A copy of the executable with no web-process extension beside it:
         # no frame gets the tagged posting function, and no untagged way in

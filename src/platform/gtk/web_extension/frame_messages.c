@@ -9,6 +9,7 @@
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
 #include <JavaScriptCore/JavaScript.h>
+#include <malloc.h>
 #include <string.h>
 #include <webkit2/webkit-web-extension.h>
 
@@ -60,8 +61,36 @@ static const char* document_url(const FrameRef* ref, WebKitFrame* frame) {
   return ref->document_url ? ref->document_url : "";
 }
 
+/* Texts of this size or more are large: see trim_heap_soon. */
+#define LARGE_TEXT (256 * 1024)
+
+static gboolean trim_pending = FALSE;
+
+static gboolean trim_heap(gpointer unused) {
+  (void)unused;
+  trim_pending = FALSE;
+  malloc_trim(0);
+  return G_SOURCE_REMOVE;
+}
+
+/* The engine keeps its own strings in an allocator of its own; the texts of
+ * this module (the UTF-8 copy, the message) are the large blocks on glibc's
+ * heap of this process. After the first large one is freed glibc raises its
+ * mmap threshold, so later ones come from the heap, and the space freed
+ * between live blocks stays resident: calls of a few MiB left this process
+ * some 60 MiB larger. The heap is trimmed a second after a large text, at most
+ * once a second and never while idle, as the UI process does (heap_trim). The
+ * posting function runs on the main thread only, so the flag needs no lock. */
+static void trim_heap_soon(size_t bytes) {
+  if (bytes < LARGE_TEXT || trim_pending) return;
+  trim_pending = TRUE;
+  g_timeout_add_seconds(1, trim_heap, NULL);
+}
+
 /* The posted value as UTF-8: texts as they are, any other value as its JSON
- * text, nothing (or a value JSON cannot write) as the empty text. */
+ * text, nothing (or a value JSON cannot write) as the empty text. The buffer
+ * is sized for the worst case, three bytes for each UTF-16 unit, and shrunk
+ * to the text once it is written. */
 static char* text_of(JSContextRef context, size_t argc, const JSValueRef argv[]) {
   if (argc == 0) return g_strdup("");
   JSStringRef string = JSValueIsString(context, argv[0])
@@ -70,9 +99,9 @@ static char* text_of(JSContextRef context, size_t argc, const JSValueRef argv[])
   if (!string) return g_strdup("");
   const size_t size = JSStringGetMaximumUTF8CStringSize(string);
   char* text = g_malloc(size);
-  JSStringGetUTF8CString(string, text, size);
+  const size_t written = JSStringGetUTF8CString(string, text, size);
   JSStringRelease(string);
-  return text;
+  return written > 0 && written < size ? g_realloc(text, written) : text;
 }
 
 /* The posting function's call. The engine's C interface calls it directly;
@@ -90,12 +119,27 @@ static JSValueRef post_message(JSContextRef context, JSObjectRef function, JSObj
   /* A function kept after its frame went away posts nothing. */
   if (page && frame) {
     char* text = text_of(context, argc, argv);
-    GVariant* parameters =
-        g_variant_new(VORLIX_FRAME_MESSAGE_TYPE, webkit_frame_is_main_frame(frame) ? TRUE : FALSE,
-                      document_url(ref, frame), ref->document, text);
+    size_t bytes = strlen(text);
+    /* A GVariant string must be UTF-8; a text the engine converted otherwise
+     * (it should not) goes with its bad sequences replaced rather than not at
+     * all. Checked here once, the text is then handed to the message as it is:
+     * neither copied nor checked again. */
+    if (!g_utf8_validate(text, (gssize)bytes, NULL)) {
+      char* valid = g_utf8_make_valid(text, (gssize)bytes);
+      g_free(text);
+      text = valid;
+      bytes = strlen(text);
+    }
+    GVariant* fields[] = {
+        g_variant_new_boolean(webkit_frame_is_main_frame(frame)),
+        g_variant_new_string(document_url(ref, frame)),
+        g_variant_new_string(ref->document),
+        g_variant_new_from_data(G_VARIANT_TYPE_STRING, text, bytes + 1, TRUE, g_free, text),
+    };
+    GVariant* parameters = g_variant_new_tuple(fields, G_N_ELEMENTS(fields));
     webkit_web_page_send_message_to_view(
         page, webkit_user_message_new(VORLIX_FRAME_MESSAGE_NAME, parameters), NULL, NULL, NULL);
-    g_free(text);
+    trim_heap_soon(bytes);
   }
   if (frame) g_object_unref(frame);
   if (page) g_object_unref(page);
