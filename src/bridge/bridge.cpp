@@ -3,7 +3,9 @@
 #include <charconv>
 #include <utility>
 
+#include "base/json_writer.hpp"
 #include "base/main_thread_check.hpp"
+#include "bridge/document_guard.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
 #include "bridge/page_scripts.hpp"
@@ -136,11 +138,21 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;
+  // Every script goes back to the posting document only (document_guard.hpp):
+  // a reply as one addressed call, anything else wrapped in the check.
+  const std::string document(sender.document);
+  auto to_console = [&eval_script, &document](std::string script) {
+    eval_script(document.empty() ? std::move(script) : for_document(document, script));
+  };
+  auto answer = [document](std::uint32_t id, std::string_view json_value) {
+    return document.empty() ? callback_script(id, json_value)
+                            : reply_for_document(document, id, json_value);
+  };
   // The key is found and checked before the message is parsed, so a page
   // without it costs a scan of the text and nothing else.
   auto presented = find_message_key(text);
   if (!presented) {
-    eval_script(json_error_script(missing_key_fault(text)));
+    to_console(json_error_script(missing_key_fault(text)));
     return;
   }
   if (!key_passes(*presented)) return;
@@ -150,9 +162,9 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     std::string message = "message is larger than the limit of " +
                           std::to_string(setup_.max_request_bytes) + " bytes";
     if (auto id = error_callback_of(text))
-      eval_script(reply_script(Reply::error_message(message), *id, *id));
+      eval_script(answer(*id, json::quote(message)));
     else
-      eval_script(json_error_script(message));
+      to_console(json_error_script(message));
     return;
   }
   auto parsed = parse_message(text);
@@ -161,10 +173,9 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     // told why, as the scheme transport's fault response tells it; a message
     // naming no callback has only the console.
     if (auto id = error_callback_of(text))
-      eval_script(
-          reply_script(Reply::error_message("JSON error: " + parsed.error().message), *id, *id));
+      eval_script(answer(*id, json::quote("JSON error: " + parsed.error().message)));
     else
-      eval_script(json_error_script(parsed.error().message));
+      to_console(json_error_script(parsed.error().message));
     return;
   }
   CommandRequest request = std::move(parsed->request);
@@ -173,9 +184,12 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
   request.webview_label = std::string(webview_label);
   request.load = current_load(webview_label);
   std::uint32_t success = request.success_id, error = request.error_id;
-  ReplyChannel channel([eval_script = std::move(eval_script), success,
-                        error](Reply reply) { eval_script(reply_script(reply, success, error)); },
-                       *setup_.main_thread);
+  ReplyChannel channel(
+      [eval_script = std::move(eval_script), answer, success, error](Reply reply) {
+        auto value = reply_value(reply, success, error);
+        eval_script(answer(value.id, value.json));
+      },
+      *setup_.main_thread);
   submit(std::move(request), std::move(channel));
 }
 

@@ -1,6 +1,7 @@
 #include "bridge/document_guard.hpp"
 
 #include "base/json_writer.hpp"
+#include "bridge/reply_script.hpp"
 
 namespace vorlix::bridge {
 
@@ -20,6 +21,20 @@ std::string for_document(std::string_view document, std::string_view script) {
   out += script;
   out += "\n}";
   return out;
+}
+
+std::string reply_for_document(std::string_view document, std::uint32_t id,
+                               std::string_view json_value) {
+  std::string head = "window.";
+  head += kDocumentTokenHolder;
+  head += '.';
+  head += kDocumentReplyFunction;
+  head += "([";
+  head += json::quote(document);
+  head += ',';
+  head += std::to_string(id);
+  head += ',';
+  return value_call(head, json_value, "])");
 }
 
 }  // namespace vorlix::bridge

@@ -54,7 +54,7 @@ void append_prefix(std::string& out, std::uint32_t id) {
 
 }  // namespace
 
-std::string callback_script(std::uint32_t id, std::string_view json_value) {
+std::string value_call(std::string_view head, std::string_view json_value, std::string_view tail) {
   std::string out;
   bool large = json_value.size() > kJsonParseThreshold &&
                (json_value.front() == '{' || json_value.front() == '[');
@@ -62,20 +62,26 @@ std::string callback_script(std::uint32_t id, std::string_view json_value) {
     constexpr std::string_view open = "JSON.parse('", close = "')";
     std::size_t form = open.size() + quoted_literal_length(json_value) + close.size();
     if (form <= kJsonParseFormLimit) {
-      out.reserve(form + 64);
-      append_prefix(out, id);
+      out.reserve(head.size() + form + tail.size());
+      out += head;
       out += open;
       append_quoted_literal(out, json_value);
       out += close;
-      out += ')';
+      out += tail;
       return out;
     }
   }
-  out.reserve(json_value.size() + 64);
-  append_prefix(out, id);
+  out.reserve(head.size() + json_value.size() + tail.size());
+  out += head;
   out += json_value;
-  out += ')';
+  out += tail;
   return out;
+}
+
+std::string callback_script(std::uint32_t id, std::string_view json_value) {
+  std::string head;
+  append_prefix(head, id);
+  return value_call(head, json_value, ")");
 }
 
 std::string bytes_as_json_array(std::string_view bytes) {
@@ -97,13 +103,16 @@ std::string bytes_as_json_array(std::string_view bytes) {
   return out;
 }
 
-std::string reply_script(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id) {
-  if (reply.kind == Reply::Kind::ok_raw)
-    return callback_script(success_id, bytes_as_json_array(reply.body));
+CallbackValue reply_value(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id) {
+  if (reply.kind == Reply::Kind::ok_raw) return {success_id, bytes_as_json_array(reply.body)};
   auto checked = json::Document::parse(std::string_view(reply.body));
-  if (!checked)
-    return callback_script(error_id, json::quote("JSON error: " + checked.error().message));
-  return callback_script(reply.kind == Reply::Kind::ok_json ? success_id : error_id, reply.body);
+  if (!checked) return {error_id, json::quote("JSON error: " + checked.error().message)};
+  return {reply.kind == Reply::Kind::ok_json ? success_id : error_id, reply.body};
+}
+
+std::string reply_script(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id) {
+  auto value = reply_value(reply, success_id, error_id);
+  return callback_script(value.id, value.json);
 }
 
 }  // namespace vorlix::bridge

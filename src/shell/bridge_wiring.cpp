@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "bridge/document_guard.hpp"
-
 namespace vorlix::shell {
 
 void wire_bridge(platform::WebViewOptions& view, const std::string& window_label,
@@ -20,17 +18,14 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
   };
 
   view.message_handler = [&bridge, &scripts, &loads, label](platform::ScriptMessage message) {
-    const bridge::MessageSender sender{message.frame_url, message.main_frame};
-    // The reply script belongs to the document that posted: queued behind the
-    // page's other scripts, and never run in a document committed after it.
-    // The load check covers what the UI process has seen; the document guard
-    // covers a commit the engine has made but not yet reported.
+    // The bridge addresses every script it sends back to the posting
+    // document (its token); the load check here covers what the UI process
+    // has seen, the token a commit the engine has made but not yet reported.
+    const bridge::MessageSender sender{message.frame_url, message.main_frame, message.document};
     const bridge::PageRef page{label, loads.current(label).value_or(0)};
-    bridge.handle_script_message(
-        message.text, sender, label,
-        [&scripts, page, document = std::move(message.document)](std::string script) {
-          (void)scripts.evaluate(page, bridge::for_document(document, script));
-        });
+    bridge.handle_script_message(message.text, sender, label, [&scripts, page](std::string script) {
+      (void)scripts.evaluate(page, std::move(script));
+    });
   };
 }
 

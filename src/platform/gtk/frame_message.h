@@ -18,3 +18,10 @@
  * that posted (the frame may have committed another one by the time they
  * arrive). */
 #define VORLIX_FRAME_DOCUMENT_PROPERTY "document"
+
+/* window.__VORLIX_IPC__.reply([token, id, value]): calls the bridge's
+ * window.__VORLIX_BRIDGE__.runCallback(id, value) when `token` is the token of
+ * the document that holds the function, and does nothing anywhere else. The
+ * UI process answers messages with one call of it, a script the engine reads
+ * as JSON instead of compiling. */
+#define VORLIX_FRAME_REPLY_PROPERTY "reply"

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/document_guard.hpp"
 #include "bridge/greet.hpp"
 #include "bridge/http_headers.hpp"
 #include "bridge/key_check.hpp"
+#include "bridge/message_transport.hpp"
+#include "bridge/reply_script.hpp"
 #include "fakes.hpp"
 
 namespace vorlix::bridge {
@@ -223,6 +226,30 @@ TEST_F(BridgeTest, AMessageThatDoesNotParseFailsItsCallWhenItNamesOne) {
     EXPECT_TRUE(scripts[0].starts_with(c.script_start)) << c.text << "\n" << scripts[0];
   }
   EXPECT_TRUE(seen_access.empty());
+}
+
+// With the posting document's token, a reply is one call of the document's
+// reply function with a JSON array (which the engine runs without compiling
+// it), large values keep the JSON.parse form, and console faults are wrapped
+// in the document check.
+TEST_F(BridgeTest, ScriptsForATokenedDocumentAreAddressedToIt) {
+  Bridge bridge = make();
+  std::vector<std::string> scripts;
+  auto eval = [&](std::string s) { scripts.push_back(std::move(s)); };
+  const MessageSender panel{"http://127.0.0.1:1/panel", true, "0a1b"};
+  const std::string key = ",\"__VORLIX_KEY__\":\"" + std::string(kKey) + "\"}";
+  bridge.handle_script_message(
+      R"({"cmd":"greet","callback":1,"error":2,"payload":{"name":"x"})" + key, panel, "main", eval);
+  bridge.handle_script_message(
+      R"({"cmd":"greet","callback":3,"error":4,"payload":{"name":1})" + key, panel, "main", eval);
+  bridge.handle_script_message("{oops", panel, "main", eval);
+  ASSERT_EQ(scripts.size(), 3u);
+  EXPECT_EQ(scripts[0], "window.__VORLIX_IPC__.reply([\"0a1b\",1," + greeting_json("x") + "])");
+  EXPECT_TRUE(scripts[1].starts_with("window.__VORLIX_IPC__.reply([\"0a1b\",4,\"")) << scripts[1];
+  EXPECT_EQ(scripts[2], for_document("0a1b", json_error_script(missing_key_fault("{oops"))));
+  EXPECT_EQ(reply_for_document("0a1b", 9, "[" + std::string(kJsonParseThreshold, '1') + "]"),
+            "window.__VORLIX_IPC__.reply([\"0a1b\",9,JSON.parse('[" +
+                std::string(kJsonParseThreshold, '1') + "]')])");
 }
 
 TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {

@@ -165,6 +165,60 @@ static JSClassRef post_class(void) {
   return cls;
 }
 
+/* A property of `object` by name, or NULL. */
+static JSValueRef property(JSContextRef context, JSObjectRef object, const char* name) {
+  JSStringRef key = JSStringCreateWithUTF8CString(name);
+  JSValueRef value = JSObjectGetProperty(context, object, key, NULL);
+  JSStringRelease(key);
+  return value;
+}
+
+/* window.__VORLIX_IPC__.reply([token, id, value]): the UI process's answer to
+ * a message, run only in the document it is meant for (see frame_message.h).
+ * The function keeps its own copy of its document's token. */
+static JSValueRef reply(JSContextRef context, JSObjectRef function, JSObjectRef self, size_t argc,
+                        const JSValueRef argv[], JSValueRef* exception) {
+  (void)self;
+  const char* document = JSObjectGetPrivate(function);
+  if (!document || argc < 1 || !JSValueIsArray(context, argv[0]))
+    return JSValueMakeUndefined(context);
+  JSObjectRef parts = JSValueToObject(context, argv[0], NULL);
+  JSValueRef token = parts ? JSObjectGetPropertyAtIndex(context, parts, 0, NULL) : NULL;
+  if (!token || !JSValueIsString(context, token)) return JSValueMakeUndefined(context);
+  JSStringRef token_text = JSValueToStringCopy(context, token, NULL);
+  const gboolean same = token_text && JSStringIsEqualToUTF8CString(token_text, document);
+  if (token_text) JSStringRelease(token_text);
+  if (!same) return JSValueMakeUndefined(context);
+  JSObjectRef global = JSContextGetGlobalObject(context);
+  JSValueRef bridge = property(context, global, "__VORLIX_BRIDGE__");
+  if (!bridge || !JSValueIsObject(context, bridge)) return JSValueMakeUndefined(context);
+  JSObjectRef bridge_object = JSValueToObject(context, bridge, NULL);
+  JSValueRef run = property(context, bridge_object, "runCallback");
+  if (!run || !JSValueIsObject(context, run)) return JSValueMakeUndefined(context);
+  JSObjectRef run_object = JSValueToObject(context, run, NULL);
+  if (!JSObjectIsFunction(context, run_object)) return JSValueMakeUndefined(context);
+  JSValueRef args[2] = {JSObjectGetPropertyAtIndex(context, parts, 1, NULL),
+                        JSObjectGetPropertyAtIndex(context, parts, 2, NULL)};
+  /* An exception thrown by a page callback goes back to the script, and from
+   * there to the console, as it did from a runCallback script. */
+  JSObjectCallAsFunction(context, run_object, bridge_object, 2, args, exception);
+  return JSValueMakeUndefined(context);
+}
+
+static void reply_finalize(JSObjectRef function) { g_free(JSObjectGetPrivate(function)); }
+
+static JSClassRef reply_class(void) {
+  static JSClassRef cls = NULL;
+  if (!cls) {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "VorlixReply";
+    definition.callAsFunction = reply;
+    definition.finalize = reply_finalize;
+    cls = JSClassCreate(&definition);
+  }
+  return cls;
+}
+
 /* Read-only, hidden from enumeration, and not deletable: page script can
  * neither replace nor delete the property. */
 static void define_fixed(JSContextRef context, JSObjectRef object, const char* name,
@@ -216,6 +270,9 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
   if (prototype) JSObjectSetPrototype(context, post, prototype);
   JSObjectRef holder = JSObjectMake(context, NULL, NULL);
   define_fixed(context, holder, "postMessage", post);
+  JSObjectRef deliver = JSObjectMake(context, reply_class(), g_strdup(ref->document));
+  if (prototype) JSObjectSetPrototype(context, deliver, prototype);
+  define_fixed(context, holder, VORLIX_FRAME_REPLY_PROPERTY, deliver);
   JSStringRef document = JSStringCreateWithUTF8CString(ref->document);
   define_fixed(context, holder, VORLIX_FRAME_DOCUMENT_PROPERTY, JSValueMakeString(context, document));
   JSStringRelease(document);
