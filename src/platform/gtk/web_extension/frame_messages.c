@@ -151,18 +151,26 @@ static void post_finalize(JSObjectRef function) {
   if (ref) frame_ref_free(ref);
 }
 
-/* One class for every posting function: calls go to post_message, and the
- * frame it was made for is freed with the function. */
+/* The class of one kind of native function, made on first use: calls go to
+ * `call`, and `finalize` frees the function's private data with it. */
+static JSClassRef function_class(JSClassRef* cls, const char* name,
+                                 JSObjectCallAsFunctionCallback call,
+                                 JSObjectFinalizeCallback finalize) {
+  if (!*cls) {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = name;
+    definition.callAsFunction = call;
+    definition.finalize = finalize;
+    *cls = JSClassCreate(&definition);
+  }
+  return *cls;
+}
+
+/* One class for every posting function: the frame it was made for is freed
+ * with the function. */
 static JSClassRef post_class(void) {
   static JSClassRef cls = NULL;
-  if (!cls) {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "VorlixPostMessage";
-    definition.callAsFunction = post_message;
-    definition.finalize = post_finalize;
-    cls = JSClassCreate(&definition);
-  }
-  return cls;
+  return function_class(&cls, "VorlixPostMessage", post_message, post_finalize);
 }
 
 /* A property of `object` by name, or NULL. */
@@ -209,14 +217,7 @@ static void reply_finalize(JSObjectRef function) { g_free(JSObjectGetPrivate(fun
 
 static JSClassRef reply_class(void) {
   static JSClassRef cls = NULL;
-  if (!cls) {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "VorlixReply";
-    definition.callAsFunction = reply;
-    definition.finalize = reply_finalize;
-    cls = JSClassCreate(&definition);
-  }
-  return cls;
+  return function_class(&cls, "VorlixReply", reply, reply_finalize);
 }
 
 /* Read-only, hidden from enumeration, and not deletable: page script can
@@ -231,21 +232,21 @@ static void define_fixed(JSContextRef context, JSObjectRef object, const char* n
   JSStringRelease(key);
 }
 
-/* Function.prototype of the context, read before any page script has run:
- * the posting function inherits from it, so call, apply and bind work on it
- * as on any function. */
+/* Function.prototype of the context, read before any page script has run. */
 static JSValueRef function_prototype(JSContextRef context) {
-  JSStringRef function_name = JSStringCreateWithUTF8CString("Function");
-  JSStringRef prototype_name = JSStringCreateWithUTF8CString("prototype");
-  JSValueRef constructor =
-      JSObjectGetProperty(context, JSContextGetGlobalObject(context), function_name, NULL);
-  JSValueRef prototype = NULL;
-  if (constructor && JSValueIsObject(context, constructor))
-    prototype = JSObjectGetProperty(context, JSValueToObject(context, constructor, NULL),
-                                    prototype_name, NULL);
-  JSStringRelease(function_name);
-  JSStringRelease(prototype_name);
-  return prototype;
+  JSValueRef constructor = property(context, JSContextGetGlobalObject(context), "Function");
+  if (!constructor || !JSValueIsObject(context, constructor)) return NULL;
+  return property(context, JSValueToObject(context, constructor, NULL), "prototype");
+}
+
+/* A native function of class `cls` holding `data`, defined fixed on `holder`
+ * as `name`; it inherits from Function.prototype, so call, apply and bind work
+ * on it as on any function. */
+static void define_function(JSContextRef context, JSObjectRef holder, const char* name,
+                            JSClassRef cls, void* data, JSValueRef prototype) {
+  JSObjectRef function = JSObjectMake(context, cls, data);
+  if (prototype) JSObjectSetPrototype(context, function, prototype);
+  define_fixed(context, holder, name, function);
 }
 
 static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page,
@@ -265,14 +266,11 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
    * dead one must not match a document of the new one. */
   ref->document = g_strdup_printf("%08x%08x%08x%08x", g_random_int(), g_random_int(),
                                   g_random_int(), g_random_int());
-  JSObjectRef post = JSObjectMake(context, post_class(), ref);
   JSValueRef prototype = function_prototype(context);
-  if (prototype) JSObjectSetPrototype(context, post, prototype);
   JSObjectRef holder = JSObjectMake(context, NULL, NULL);
-  define_fixed(context, holder, "postMessage", post);
-  JSObjectRef deliver = JSObjectMake(context, reply_class(), g_strdup(ref->document));
-  if (prototype) JSObjectSetPrototype(context, deliver, prototype);
-  define_fixed(context, holder, VORLIX_FRAME_REPLY_PROPERTY, deliver);
+  define_function(context, holder, "postMessage", post_class(), ref, prototype);
+  define_function(context, holder, VORLIX_FRAME_REPLY_PROPERTY, reply_class(),
+                  g_strdup(ref->document), prototype);
   JSStringRef document = JSStringCreateWithUTF8CString(ref->document);
   define_fixed(context, holder, VORLIX_FRAME_DOCUMENT_PROPERTY, JSValueMakeString(context, document));
   JSStringRelease(document);
