@@ -53,13 +53,23 @@ ROWS = [
 MEMORY_DIFF_ROWS = {"idleRss", "idleAnon"}
 
 
+def launch_processes(pgrp):
+    """(pid, role) of every process in the launch's process group: the
+    program ("ui", the group leader) and the engine's helper processes (by
+    their names)."""
+    return [(pid, "ui" if pid == pgrp else comm)
+            for pid, comm, _ppid, group in harness._proc_stats() if group == pgrp]
+
+
+def phase_of(handler):
+    """The `phase` of a request the page makes to the bench server."""
+    return urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+
+
 def process_memory(pgrp):
-    """(RSS, anonymous RSS) in bytes of every process in the launch's
-    process group: the program and the engine's helper processes."""
+    """(RSS, anonymous RSS) in bytes of every process of the launch."""
     rss = anon = 0
-    for pid, _comm, _ppid, group in harness._proc_stats():
-        if group != pgrp:
-            continue
+    for pid, _role in launch_processes(pgrp):
         try:
             with open(f"/proc/{pid}/status") as f:
                 for line in f:
@@ -153,13 +163,13 @@ def main():
         handler.send_body(200, body, headers=headers)
 
     def mem(handler):
-        phase = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+        phase = phase_of(handler)
         with lock:
             state["memory"][phase] = process_memory(state["pgrp"])
         handler.send_body(200, b"", "text/plain")
 
     def mark(handler):
-        phase = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+        phase = phase_of(handler)
         # The CPU each thread used between the marks, per small call: unlike
         # the page's clock it does not depend on which core each process
         # happened to run on, so it shows the programs' costs more steadily.
@@ -236,10 +246,7 @@ def thread_cpu(pgrp):
     """{(process, thread name): nanoseconds on a CPU} for every thread of the
     launch's processes, from /proc/PID/task/TID/schedstat."""
     out = {}
-    for pid, comm, _ppid, group in harness._proc_stats():
-        if group != pgrp:
-            continue
-        role = "ui" if pid == pgrp else comm
+    for pid, role in launch_processes(pgrp):
         try:
             tids = os.listdir(f"/proc/{pid}/task")
         except OSError:
@@ -274,8 +281,7 @@ def start_profile(folder, state):
     beside it (the UI process is the group leader)."""
     os.makedirs(folder, exist_ok=True)
     base = os.path.join(folder, state["launch"])
-    pids = {pid: ("ui" if pid == state["pgrp"] else comm)
-            for pid, comm, _ppid, group in harness._proc_stats() if group == state["pgrp"]}
+    pids = dict(launch_processes(state["pgrp"]))
     with open(base + ".pids.json", "w") as f:
         json.dump(pids, f)
     perf = subprocess.Popen(["perf", "record", "-a", "-g", "-F", "1999", "-o", base + ".data"],
