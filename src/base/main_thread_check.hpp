@@ -8,7 +8,7 @@ namespace vorlix {
 
 // Whether the caller runs on the process's first thread. The event loop may
 // only be created there, so that thread is the main thread for the whole run
-// and its identity needs no stored state.
+// and its identity needs no shared state (each thread keeps its own answer).
 bool on_main_thread();
 
 // Prints "<file>:<line>: <function> called off the main thread" and aborts.
