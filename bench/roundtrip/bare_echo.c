@@ -5,10 +5,16 @@
  *  - the "ipc" scheme: every request is answered with its own body, as JSON;
  *  - the script-message handler "bare": every message (a JSON text) is
  *    evaluated back into the page as the argument of window.__bareReply.
+ * For the bench's third program, the bridge's own page scripts on this
+ * engine, requests of the command STATUS_COMMAND are also answered with the
+ * header those scripts read a call's outcome from.
  * It loads the page given as the first argument and exits when the page
  * title becomes "done". */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+/* The command the page calls through the bridge's page scripts. */
+#define STATUS_COMMAND "greet-with-status"
 
 /* The whole body, read as the application's backend reads it. */
 static GBytes* read_body(WebKitURISchemeRequest* request) {
@@ -34,6 +40,12 @@ static void on_ipc(WebKitURISchemeRequest* request, gpointer unused) {
   soup_message_headers_append(headers, "Content-Type", "application/json");
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
   soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
+  /* The bridge's page scripts, when the bench loads them into this program,
+   * read the outcome of a call from this header; only their command asks. */
+  if (g_str_equal(webkit_uri_scheme_request_get_path(request), "/" STATUS_COMMAND)) {
+    soup_message_headers_append(headers, "Vorlix-Status", "ok");
+    soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Vorlix-Status");
+  }
   webkit_uri_scheme_response_set_status(response, 200, NULL);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);

@@ -15,7 +15,12 @@ both programs alike):
     application's bridge falls back to its message transport (the page
     checks that it did).
 Each figure of a run is divided by the bare program's figure of the same run
-and transport; the table shows the median of those paired ratios."""
+and transport; the table shows the median of those paired ratios.
+
+Over the scheme a fifth configuration, bare_echo with the bridge's own page
+scripts (invoke, the callbacks, the transport) loaded into the page, splits
+the application's extra cost of a small call into the page's share and the
+native side's: it is not a goal row, only where the time goes."""
 
 import argparse
 import json
@@ -51,6 +56,13 @@ ROWS = [
 ]
 # Rows whose goal is a difference in MiB rather than a ratio.
 MEMORY_DIFF_ROWS = {"idleRss", "idleAnon"}
+
+# The programs of each transport. "bare-scripts" is the bare program with the
+# bridge's page scripts in the page; it needs the scheme, as the bridge's
+# message transport needs the application's web-process extension.
+PROGRAMS = {"scheme": ("vorlix", "bare", "bare-scripts"), "message": ("vorlix", "bare")}
+# The call path of the bridge's page scripts, in the application's order.
+PAGE_SCRIPTS = ("flag.js", "transport.js", "dispatcher.js", "core.js")
 
 
 def launch_processes(pgrp):
@@ -94,6 +106,8 @@ def figures_of(page, memory, started_ms):
     }
     for size, ms in page["echo"].items():
         f["echo" + size] = ms
+    if "scriptsInPage" in page:
+        f["scriptsInPage"] = page["scriptsInPage"]
     return f
 
 
@@ -148,12 +162,15 @@ def main():
                             capture_output=True, text=True).stdout.split()
     subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, "bare_echo.c"), *cflags], check=True)
 
-    state = {"csp": False, "pgrp": None, "memory": {}, "query": ""}
+    state = {"csp": False, "pgrp": None, "memory": {}, "query": "", "program": None}
     lock = threading.Lock()
 
     def panel(handler):
         with open(os.path.join(HERE, "roundtrip.html"), "rb") as f:
             body = f.read().replace(b"@@SETTINGS@@", state["query"].encode())
+        if state["program"] == "bare-scripts":
+            body = body.replace(b"<!--@@PAGE-SCRIPTS@@-->",
+                                b'<script src="/bridge-scripts.js"></script>')
         # Cross-origin isolation gives the page a clock of 20 µs instead of
         # 1 ms, which a small round trip needs. Both programs get it alike.
         headers = {"Cross-Origin-Opener-Policy": "same-origin",
@@ -167,6 +184,9 @@ def main():
         with lock:
             state["memory"][phase] = process_memory(state["pgrp"])
         handler.send_body(200, b"", "text/plain")
+
+    def bridge_scripts(handler):
+        handler.send_body(200, page_scripts().encode(), "text/javascript")
 
     def mark(handler):
         phase = phase_of(handler)
@@ -185,13 +205,14 @@ def main():
         handler.send_body(200, b"", "text/plain")
 
     transports = [t for t in ("scheme", "message") if not args.only or t == args.only]
-    configs = [(program, t) for t in transports for program in ("vorlix", "bare")]
+    configs = [(program, t) for t in transports for program in PROGRAMS[t]]
     results = {c: [] for c in configs}
     xvfb = harness.Xvfb().start()
     server = harness.PanelServer(harness.HTTP_PORT).start()
     server.routes["/panel"] = panel
     server.routes["/mem"] = mem
     server.routes["/mark"] = mark
+    server.routes["/bridge-scripts.js"] = bridge_scripts
     try:
         for run in range(args.runs):
             # Rotate, so neither program always runs first after the other.
@@ -199,7 +220,9 @@ def main():
             for program, transport in order:
                 state["csp"] = transport == "message"
                 state["memory"] = {}
-                state["query"] = f"transport={transport}" + (f"&{args.query}" if args.query else "")
+                state["program"] = program
+                state["query"] = (f"transport={transport}" + (f"&{args.query}" if args.query else "")
+                                  + ("&scripts=bridge" if program == "bare-scripts" else ""))
                 url = f"http://127.0.0.1:{harness.HTTP_PORT}/panel"
                 home = os.path.join(work, f"home-{program}-{transport}-{run}")
                 os.makedirs(home)
@@ -218,7 +241,7 @@ def main():
                 figures = figures_of(page, state["memory"], started_ms)
                 figures["cpu"] = state.pop("cpuPerCall", {})
                 results[(program, transport)].append(figures)
-                print(f"run {run + 1}/{args.runs}: {program:6} {transport:7} "
+                print(f"run {run + 1}/{args.runs}: {program:12} {transport:7} "
                       f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms; "
                       "µs of CPU per small call: " + ", ".join(
                           f"{role} {v['main']:.0f} + {v['other']:.0f}"
@@ -328,8 +351,30 @@ def summarise(results, transports, runs, core):
         report["transports"][transport] = rows
         report.setdefault("cpu", {})[transport] = {
             program: cpu_medians([r["cpu"] for r in results[(program, transport)]])
-            for program in ("vorlix", "bare")}
+            for program in PROGRAMS[transport]}
+        if "bare-scripts" in PROGRAMS[transport]:
+            scripts = results[("bare-scripts", transport)]
+            report.setdefault("split", {})[transport] = {
+                "bare": rows["smallMedian"]["bare"],
+                "bareScripts": statistics.median(s["smallMedian"] for s in scripts),
+                "vorlix": rows["smallMedian"]["vorlix"],
+                "scriptsRatio": statistics.median(
+                    s["smallMedian"] / b["smallMedian"] for s, b in zip(scripts, bare)),
+                "inPage": statistics.median(s["scriptsInPage"] for s in scripts),
+            }
     return report
+
+
+def page_scripts():
+    """The bridge's page scripts on a call's path, as the application injects
+    them, with a made-up invocation key (the bare program checks none)."""
+    folder = os.path.join(HERE, "..", "..", "src", "bridge", "js")
+    text = ""
+    for name in PAGE_SCRIPTS:
+        with open(os.path.join(folder, name)) as f:
+            text += f.read() + "\n"
+    return (text.replace('"@@INVOKE_KEY@@"', json.dumps("bench-" + "0" * 58))
+            .replace('"@@CHANNEL_FETCH_KEY@@"', json.dumps("channel-fetch")))
 
 
 def cpu_medians(runs):
@@ -361,13 +406,23 @@ def markdown(report):
                          f"{r['bare'] / scale:.3f} {unit} | {goal} | {'yes' if met else '**no**'} |")
     if report.get("cpu"):
         lines += ["", "CPU time per small call, µs (median of the runs; main thread + other threads). "
-                  "Not a goal: where the round trip's work is done.", "",
-                  "| transport | process | Vorlix | bare |", "|---|---|---|---|"]
+                  "Not a goal: where the round trip's work is done. \"bare + page scripts\" is the "
+                  "bare program with the bridge's page scripts making the calls.", "",
+                  "| transport | process | Vorlix | bare + page scripts | bare |",
+                  "|---|---|---|---|---|"]
         for transport, programs in report["cpu"].items():
-            for role in sorted(set(programs["vorlix"]) | set(programs["bare"])):
-                cells = [f"{p[role]['main']:.0f} + {p[role]['other']:.0f}" if role in p else "–"
-                         for p in (programs["vorlix"], programs["bare"])]
-                lines.append(f"| {transport} | {role} | {cells[0]} | {cells[1]} |")
+            for role in sorted(set().union(*programs.values())):
+                cells = [f"{p[role]['main']:.0f} + {p[role]['other']:.0f}"
+                         if p is not None and role in p else "–"
+                         for p in (programs["vorlix"], programs.get("bare-scripts"), programs["bare"])]
+                lines.append(f"| {transport} | {role} | {' | '.join(cells)} |")
+    for transport, split in report.get("split", {}).items():
+        lines += ["", f"Small greet median over the {transport}: bare {split['bare']:.3f} ms, "
+                  f"bare + page scripts {split['bareScripts']:.3f} ms "
+                  f"({split['scriptsRatio']:.2f} × bare, median of paired ratios), "
+                  f"Vorlix {split['vorlix']:.3f} ms. Within one page of the bare program, "
+                  f"a call through the page scripts takes {split['inPage']:.2f} × the same "
+                  "request made by a bare fetch (alternating rounds)."]
     if report.get("core"):
         lines += ["", "Core (Google Benchmark: median of 3 processes, each the median of 5 "
                   "repetitions):", "",
