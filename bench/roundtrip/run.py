@@ -116,16 +116,19 @@ def run_core(build, processes=3):
     `processes` runs of the binary, each the median of 5 repetitions. One
     process can run all its repetitions some 50 % slower than the next (the
     same binary, the same machine, no other load), so a single process's
-    figure says too little."""
+    figure says too little. The machine, not the code, is what changes: the
+    plain parse of a fixed 1 KiB document (ParseOnly/1024, none of the
+    bridge's own work) slows down with the rows in the same process, so it
+    is run beside them as the reference of the machine's speed."""
     exe = os.path.join(build, "bench", "bench_bridge")
     if not os.path.exists(exe):
         return None
-    # The rows of the table only; the parts (ParseOnly, QuoteOnly, ...) are
-    # for a closer look with scripts/run-bench.sh's build and the binary.
+    # The rows of the table and the speed reference only; the other parts
+    # (QuoteOnly, ...) are for a closer look with the binary itself.
     times = {}
     for _ in range(processes):
         out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
-                              "--benchmark_filter=^(Scheme|Message)Greet/(16|4194304)$",
+                              "--benchmark_filter=^((Scheme|Message)Greet/(16|4194304)|ParseOnly/1024)$",
                               "--benchmark_report_aggregates_only=true"],
                              check=True, capture_output=True, text=True).stdout
         for b in json.loads(out)["benchmarks"]:
@@ -427,7 +430,8 @@ def markdown(report):
         lines += ["", "Core (Google Benchmark: median of 3 processes, each the median of 5 "
                   "repetitions):", "",
                   "| benchmark | time | each process | goal |", "|---|---|---|---|"]
-        goals = {"SchemeGreet/16": "≤ 2 µs", "SchemeGreet/4194304": "≤ 5 ms (5000 µs)"}
+        goals = {"SchemeGreet/16": "≤ 2 µs", "SchemeGreet/4194304": "≤ 5 ms (5000 µs)",
+                 "ParseOnly/1024": "none: the machine's speed in each process"}
         for name, b in report["core"].items():
             each = ", ".join(f"{t:.2f}" for t in b["processes"])
             lines.append(f"| {name} | {b['time']:.2f} {b['unit']} | {each} | {goals.get(name, '')} |")
