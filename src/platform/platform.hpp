@@ -4,8 +4,9 @@
 // A backend lives in its own folder (gtk/); nothing declared here names a
 // toolkit type, so the shell compiles without any toolkit header.
 //
-// Threads: everything here is main-thread only, except Platform::post and
-// Platform::is_main_thread, which any thread may call.
+// Threads: everything here is main-thread only, except Platform::post,
+// Platform::run_in_order and Platform::is_main_thread, which any thread may
+// call.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -331,6 +332,10 @@ class Platform {
   // Queues `task` to run on the main thread inside the loop. Any thread; tasks
   // run in the order posted.
   virtual void post(std::function<void()> task) = 0;
+  // Runs `task` on the main thread in the same order as post: at once when
+  // called there while no posted task is still waiting, else queued as post
+  // queues it. Any thread.
+  virtual void run_in_order(std::function<void()> task) { post(std::move(task)); }
   virtual bool is_main_thread() const = 0;
 
   virtual std::optional<Monitor> primary_monitor() const = 0;

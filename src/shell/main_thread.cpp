@@ -21,11 +21,11 @@ class WebViewScripts final : public bridge::ScriptEvaluator {
 
   Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
     if (!loads_.is_current(page)) return fail(std::string(bridge::kPageReplaced));
-    // Always queued, even on the main thread: evaluating at once would let
-    // this script overtake earlier ones that workers have queued for the same
-    // page (a later event before an earlier one, a channel's end before its
-    // data).
-    platform_.post([this, page, script = std::move(script)] {
+    // In the loop's order: on the main thread with nothing queued it runs at
+    // once (a message reply, the common case), but never ahead of scripts
+    // that workers queued earlier for the same page (a later event before
+    // an earlier one, a channel's end before its data).
+    platform_.run_in_order([this, page, script = std::move(script)] {
       // Checked again at its turn: the main frame may have committed another
       // document since, and this script must not run in it.
       if (!loads_.is_current(page)) return;

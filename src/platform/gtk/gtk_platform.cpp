@@ -3,15 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
-#include <mutex>
-
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/task_queue.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -40,12 +38,11 @@ class GtkPlatform final : public Platform {
   }
 
   void post(std::function<void()> task) override {
-    std::lock_guard lock(queue_mutex_);
-    queue_.push_back(std::move(task));
-    if (!drain_scheduled_) {
-      drain_scheduled_ = true;
-      g_idle_add_full(G_PRIORITY_DEFAULT, &GtkPlatform::drain_cb, this, nullptr);
-    }
+    if (tasks_.push(std::move(task))) schedule_drain();
+  }
+
+  void run_in_order(std::function<void()> task) override {
+    if (tasks_.run_or_push(std::move(task), on_main_thread())) schedule_drain();
   }
 
   bool is_main_thread() const override { return on_main_thread(); }
@@ -91,15 +88,12 @@ class GtkPlatform final : public Platform {
     return G_SOURCE_REMOVE;
   }
 
+  void schedule_drain() {
+    g_idle_add_full(G_PRIORITY_DEFAULT, &GtkPlatform::drain_cb, this, nullptr);
+  }
+
   static gboolean drain_cb(gpointer self_ptr) {
-    auto* self = static_cast<GtkPlatform*>(self_ptr);
-    std::deque<std::function<void()>> batch;
-    {
-      std::lock_guard lock(self->queue_mutex_);
-      batch.swap(self->queue_);
-      self->drain_scheduled_ = false;
-    }
-    for (auto& task : batch) task();
+    static_cast<GtkPlatform*>(self_ptr)->tasks_.drain();
     return G_SOURCE_REMOVE;
   }
 
@@ -107,9 +101,7 @@ class GtkPlatform final : public Platform {
   int exit_code_ = 0;
   bool running_ = false;
   bool quitting_ = false;
-  std::mutex queue_mutex_;  // guards queue_ and drain_scheduled_
-  std::deque<std::function<void()>> queue_;
-  bool drain_scheduled_ = false;
+  TaskQueue tasks_;
   AppearanceOverride appearance_;
   // The menu's Quit ends the loop with status 0 at once.
   MenuEnvironment menus_{[this] { quit(0); }};

@@ -2,12 +2,12 @@
 // runs only in the page load it was meant for.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/task_queue.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/window_manager.hpp"
 
@@ -55,13 +55,18 @@ class BareWindow final : public platform::Window {
   RecordingWebView view_;
 };
 
-// A loop that runs posted tasks when the test says, and that is "the main
-// thread" or "a worker" as the test sets it.
+// A loop that runs posted tasks when the test says, with the backend's own
+// queue, and that is "the main thread" or "a worker" as the test sets it.
 class SteppedPlatform final : public platform::Platform {
  public:
   int run(std::function<void()>) override { return 0; }
   void quit(int) override {}
-  void post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+  void post(std::function<void()> task) override {
+    if (tasks.push(std::move(task))) due = true;
+  }
+  void run_in_order(std::function<void()> task) override {
+    if (tasks.run_or_push(std::move(task), on_main)) due = true;
+  }
   bool is_main_thread() const override { return on_main; }
   std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
   Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
@@ -73,14 +78,14 @@ class SteppedPlatform final : public platform::Platform {
   }
   void run_posted() {
     on_main = true;
-    while (!posted.empty()) {
-      auto task = std::move(posted.front());
-      posted.pop_front();
-      task();
+    while (due) {
+      due = false;
+      tasks.drain();
     }
   }
   bool on_main = true;
-  std::deque<std::function<void()>> posted;
+  bool due = false;
+  platform::TaskQueue tasks;
 };
 
 class ScriptOrderTest : public ::testing::Test {
@@ -116,6 +121,18 @@ TEST_F(ScriptOrderTest, AMainThreadRequestDoesNotOvertakeAWorkersEarlierOne) {
                                            "channel data (worker)", "channel end (main)"}));
 }
 
+TEST_F(ScriptOrderTest, AMainThreadRequestWithNothingQueuedRunsAtOnce) {
+  // A message reply: evaluated within the handler's own turn of the loop,
+  // and still only in the load it was meant for.
+  platform.on_main = true;
+  ASSERT_TRUE(scripts->evaluate(page, "reply"));
+  EXPECT_EQ(ran, std::vector<std::string>{"reply"});
+  EXPECT_FALSE(platform.due);
+  loads.commit("main");
+  EXPECT_FALSE(scripts->evaluate(page, "late reply"));
+  EXPECT_EQ(ran.size(), 1u);
+}
+
 TEST_F(ScriptOrderTest, AScriptQueuedBeforeACommitDoesNotRunInTheNewDocument) {
   platform.on_main = false;
   ASSERT_TRUE(scripts->evaluate(page, "reply for the old document"));
@@ -132,7 +149,9 @@ TEST_F(ScriptOrderTest, AnUnknownViewOrAnOldLoadIsRefusedAtOnce) {
     ASSERT_FALSE(refused) << gone.webview_label;
     EXPECT_EQ(refused.error().message, bridge::kPageReplaced);
   }
-  EXPECT_TRUE(platform.posted.empty());
+  EXPECT_FALSE(platform.due);
+  platform.run_posted();
+  EXPECT_TRUE(ran.empty());
 }
 
 }  // namespace
