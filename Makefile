@@ -59,7 +59,7 @@ package: deps
 
 # The bench: Vorlix against the bare engine (table in build/bench/bench.md).
 bench: deps
-	@./scripts/run-bench.sh build/bench
+	@./scripts/run-bench.sh build/bench $(if $(RUNS),--runs $(RUNS))
 
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 
