@@ -40,6 +40,8 @@ class PanelEventsTest(VorlixTestCase):
         for d in self.out["emit"]:
             self.assertEqual(d["event"], "ping")
             self.assertEqual(d["id"], ids[d["tag"]])
+        # The objects the listeners kept, read after all four ran.
+        self.assertEqual(self.out["keptIds"], ids)
 
     def test_emit_without_payload_delivers_null(self):
         self.assertEqual(self.out["emitNoPayloadReply"], {"ok": True, "value": None})

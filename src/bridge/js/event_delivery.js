@@ -24,9 +24,11 @@
       for (let i = 0; i < ids.length; i++) {
         const listener = listeners[ids[i]];
         if (listener === undefined) continue;
-        eventData.id = ids[i];
+        // An object of its own for each listener: one that keeps the event
+        // (or reads it after an await) must still see its own id.
+        const event = { event: eventData.event, payload: eventData.payload, id: ids[i] };
         try {
-          window.__VORLIX_BRIDGE__.runCallback(listener.handlerId, eventData);
+          window.__VORLIX_BRIDGE__.runCallback(listener.handlerId, event);
         } catch (error) {
           report(error);
         }
