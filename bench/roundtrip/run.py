@@ -205,6 +205,11 @@ def main():
             state["cpuPerCall"] = cpu_per_call(state.pop("cpu"), thread_cpu(state["pgrp"]), calls)
             if state.get("perf"):
                 stop_profile(state.pop("perf"))
+        elif phase == "event-start":
+            state["eventCpu"] = thread_cpu(state["pgrp"])
+        elif phase == "event-end" and "eventCpu" in state:
+            calls = int(urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["calls"][0])
+            state["cpuPerEvent"] = cpu_per_call(state.pop("eventCpu"), thread_cpu(state["pgrp"]), calls)
         handler.send_body(200, b"", "text/plain")
 
     transports = [t for t in ("scheme", "message") if not args.only or t == args.only]
@@ -243,6 +248,9 @@ def main():
                 check_transport(program, transport, page)
                 figures = figures_of(page, state["memory"], started_ms)
                 figures["cpu"] = state.pop("cpuPerCall", {})
+                if "eventMedianMs" in page:
+                    figures["event"] = {"medianMs": page["eventMedianMs"],
+                                        "cpu": state.pop("cpuPerEvent", {})}
                 results[(program, transport)].append(figures)
                 print(f"run {run + 1}/{args.runs}: {program:12} {transport:7} "
                       f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms; "
@@ -365,6 +373,12 @@ def summarise(results, transports, runs, core):
                     s["smallMedian"] / b["smallMedian"] for s, b in zip(scripts, bare)),
                 "inPage": statistics.median(s["scriptsInPage"] for s in scripts),
             }
+        events = [a["event"] for a in app if "event" in a]
+        if events:
+            report.setdefault("events", {})[transport] = {
+                "medianMs": statistics.median(e["medianMs"] for e in events),
+                "cpu": cpu_medians([e["cpu"] for e in events]),
+            }
     return report
 
 
@@ -426,6 +440,15 @@ def markdown(report):
                   f"Vorlix {split['vorlix']:.3f} ms. Within one page of the bare program, "
                   f"a call through the page scripts takes {split['inPage']:.2f} × the same "
                   "request made by a bare fetch (alternating rounds)."]
+    if report.get("events"):
+        lines += ["", "Events (Vorlix only, not a goal): the page emits an event to its own "
+                  "listener; the time from the emit call to the listener (median of the runs' "
+                  "medians) and the CPU per event, main thread + other threads, µs.", "",
+                  "| transport | emit → listener | CPU per event |", "|---|---|---|"]
+        for transport, e in report["events"].items():
+            cpu = ", ".join(f"{role} {v['main']:.0f} + {v['other']:.0f}"
+                            for role, v in sorted(e["cpu"].items()))
+            lines.append(f"| {transport} | {e['medianMs']:.3f} ms | {cpu} |")
     if report.get("core"):
         lines += ["", "Core (Google Benchmark: median of 3 processes, each the median of 5 "
                   "repetitions):", "",

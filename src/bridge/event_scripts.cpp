@@ -1,5 +1,8 @@
 #include "bridge/event_scripts.hpp"
 
+#include "base/json_writer.hpp"
+#include "bridge/reply_script.hpp"
+
 namespace vorlix::bridge {
 
 std::string listen_script(std::string_view event, std::uint32_t event_id, const EventTarget& target,
@@ -26,25 +29,23 @@ std::string listen_script(std::string_view event, std::uint32_t event_id, const 
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const std::uint32_t> event_ids) {
-  std::string ids = "[";
+  // A call of a global with one JSON argument: the engine reads a script of
+  // exactly this shape with its JSON reader instead of compiling it, as it
+  // does the message transport's replies. A large object or array payload
+  // keeps value_call's JSON.parse form, which parses faster than a literal.
+  std::string head;
+  head.reserve(kListenersFunctionName.size() + event.size() + event_ids.size() * 11 + 48);
+  head += "window.";
+  head += kListenersFunctionName;
+  head += "({\"event\":";
+  head += json::quote(event);
+  head += ",\"ids\":[";
   for (std::size_t i = 0; i < event_ids.size(); ++i) {
-    if (i) ids += ',';
-    ids += std::to_string(event_ids[i]);
+    if (i) head += ',';
+    head += std::to_string(event_ids[i]);
   }
-  ids += ']';
-
-  std::string s;
-  s.reserve(payload_json.size() + ids.size() + event.size() + 128);
-  s += "(function () { const fn = window['";
-  s += kListenersFunctionName;
-  s += "']; fn && fn({event: '";
-  s += event;
-  s += "', payload: ";
-  s += payload_json;
-  s += "}, ";
-  s += ids;
-  s += ") })()";
-  return s;
+  head += "],\"payload\":";
+  return value_call(head, payload_json, "})");
 }
 
 }  // namespace vorlix::bridge

@@ -1,7 +1,8 @@
 #pragma once
-// The scripts the event service evaluates in the page. Event names go into
-// them between apostrophes unescaped: callers pass only names that passed
-// is_valid_event_name, which admits no character that could end the literal.
+// The scripts the event service evaluates in the page. The listen script puts
+// event names between apostrophes unescaped: callers pass only names that
+// passed is_valid_event_name, which admits no character that could end the
+// literal. The delivery script writes the name as a JSON string.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,8 +25,9 @@ inline constexpr std::string_view kListenersFunctionName =
 std::string listen_script(std::string_view event, std::uint32_t event_id, const EventTarget& target,
                           std::uint32_t handler_id);
 
-// Calls the delivery entry point with the event object and the identifiers of
-// the listeners that receive it. `payload_json` is valid JSON text.
+// Calls the delivery entry point with one object: the event's name, the
+// identifiers of the listeners that receive it and its payload.
+// `payload_json` is valid JSON text.
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const std::uint32_t> event_ids);
 

@@ -1,6 +1,7 @@
 // Delivery entry point of events. The shell evaluates a script that calls it
-// with one event object and the identifiers of the listeners the event reaches
-// in this page; it is defined once per page load and cannot be replaced.
+// with one object: the event's name, the identifiers of the listeners it
+// reaches in this page and its payload. It is defined once per page load and
+// cannot be replaced.
 (function () {
   const registryName = '__internal_unstable_listeners_object_id__';
 
@@ -17,10 +18,11 @@
   }
 
   Object.defineProperty(window, '__internal_unstable_listeners_function_id__', {
-    value: function (eventData, ids) {
+    value: function (eventData) {
       const registry = window[registryName];
       const listeners = registry === undefined ? undefined : registry[eventData.event];
       if (listeners === undefined) return;
+      const ids = eventData.ids;
       for (let i = 0; i < ids.length; i++) {
         const listener = listeners[ids[i]];
         if (listener === undefined) continue;

@@ -3,20 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vorlix::bridge {
 namespace {
 
 TEST(DeliveryScript, ExactText) {
+  // One global called with one JSON argument, the shape the engine reads
+  // without compiling.
   const std::vector<std::uint32_t> ids = {3, 5};
   EXPECT_EQ(delivery_script("vorlix://resize", R"({"width":1280,"height":800})", ids),
-            "(function () { const fn = window['__internal_unstable_listeners_function_id__']; "
-            "fn && fn({event: 'vorlix://resize', payload: {\"width\":1280,\"height\":800}}, [3,5]) "
-            "})()");
+            "window.__internal_unstable_listeners_function_id__({\"event\":\"vorlix://resize\","
+            "\"ids\":[3,5],\"payload\":{\"width\":1280,\"height\":800}})");
   EXPECT_EQ(delivery_script("", "null", std::vector<std::uint32_t>{0}),
-            "(function () { const fn = window['__internal_unstable_listeners_function_id__']; "
-            "fn && fn({event: '', payload: null}, [0]) })()");
+            "window.__internal_unstable_listeners_function_id__({\"event\":\"\",\"ids\":[0],"
+            "\"payload\":null})");
+}
+
+TEST(DeliveryScript, ALargePayloadKeepsTheParseForm) {
+  const std::string payload = "[" + std::string(20000, '1') + "]";
+  const std::string script = delivery_script("big", payload, std::vector<std::uint32_t>{7});
+  EXPECT_EQ(script,
+            "window.__internal_unstable_listeners_function_id__({\"event\":\"big\","
+            "\"ids\":[7],\"payload\":JSON.parse('" +
+                payload + "')})");
 }
 
 TEST(ListenScript, ExactText) {
