@@ -24,7 +24,6 @@ using BodyReader = std::function<std::optional<std::string>(std::size_t limit)>;
 
 struct SchemeRequest {
   std::string method;
-  std::string url;
   std::string path;  // as on the wire: percent-encoded, with the leading "/", no query
   Headers headers;
   // The body, for a request that carries it (tests, benchmarks): reserve

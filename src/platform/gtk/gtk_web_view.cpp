@@ -171,7 +171,6 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (!options_.scheme_handler) return;  // pending: nothing serves this view's scheme
   SchemeRequest out;
   if (const char* method = webkit_uri_scheme_request_get_http_method(request)) out.method = method;
-  out.url = webkit_uri_scheme_request_get_uri(request);
   if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
   SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
   const std::size_t expected = declared_length(request_headers);
