@@ -6,18 +6,10 @@
 namespace vorlix::bridge {
 namespace {
 
-std::string run_callback(std::uint32_t channel) {
-  std::string out = "window.";
-  out += kBridgeObject;
-  out += ".runCallback(";
-  out += std::to_string(channel);
-  out += ", ";
-  return out;
-}
-
 std::string message_script(std::uint32_t channel, std::uint32_t index, std::string_view value) {
-  std::string out = run_callback(channel);
-  out.reserve(out.size() + value.size() + 40);
+  std::string out;
+  out.reserve(value.size() + 80);
+  append_callback_head(out, channel);
   out += "{ message: ";
   out += value;
   out += ", index: ";
@@ -60,7 +52,9 @@ std::string channel_fetch_script(std::uint32_t channel, std::uint32_t index,
 }
 
 std::string channel_end_script(std::uint32_t channel, std::uint32_t count) {
-  return run_callback(channel) + "{ end: true, index: " + std::to_string(count) + " })";
+  std::string out;
+  append_callback_head(out, channel);
+  return out + "{ end: true, index: " + std::to_string(count) + " })";
 }
 
 }  // namespace vorlix::bridge

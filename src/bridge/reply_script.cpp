@@ -42,7 +42,9 @@ std::size_t quoted_literal_length(std::string_view text) {
   return n;
 }
 
-void append_prefix(std::string& out, std::uint32_t id) {
+}  // namespace
+
+void append_callback_head(std::string& out, std::uint32_t id) {
   out += "window.";
   out += kBridgeObject;
   out += ".runCallback(";
@@ -51,8 +53,6 @@ void append_prefix(std::string& out, std::uint32_t id) {
   out.append(buf, r.ptr);
   out += ", ";
 }
-
-}  // namespace
 
 std::string value_call(std::string_view head, std::string_view json_value, std::string_view tail) {
   std::string out;
@@ -80,7 +80,7 @@ std::string value_call(std::string_view head, std::string_view json_value, std::
 
 std::string callback_script(std::uint32_t id, std::string_view json_value) {
   std::string head;
-  append_prefix(head, id);
+  append_callback_head(head, id);
   return value_call(head, json_value, ")");
 }
 

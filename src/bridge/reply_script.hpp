@@ -21,6 +21,10 @@ inline constexpr std::size_t kJsonParseFormLimit = 1073741821;
 // arrays. `json_value` must be valid.
 std::string value_call(std::string_view head, std::string_view json_value, std::string_view tail);
 
+// Appends "window.__VORLIX_BRIDGE__.runCallback(" + id + ", ": the start of
+// every script that hands a value to a page callback.
+void append_callback_head(std::string& out, std::uint32_t id);
+
 // "window.__VORLIX_BRIDGE__.runCallback(" + id + ", " + value + ")", with the
 // JSON.parse form for large objects and arrays. `json_value` must be valid.
 std::string callback_script(std::uint32_t id, std::string_view json_value);
