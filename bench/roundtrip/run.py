@@ -73,9 +73,9 @@ def launch_processes(pgrp):
             for pid, comm, _ppid, group in harness._proc_stats() if group == pgrp]
 
 
-def phase_of(handler):
-    """The `phase` of a request the page makes to the bench server."""
-    return urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["phase"][0]
+def query_of(handler, name):
+    """A setting (`phase`, `calls`) of a request the page makes to the bench server."""
+    return urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)[name][0]
 
 
 def process_memory(pgrp):
@@ -183,7 +183,7 @@ def main():
         handler.send_body(200, body, headers=headers)
 
     def mem(handler):
-        phase = phase_of(handler)
+        phase = query_of(handler, "phase")
         with lock:
             state["memory"][phase] = process_memory(state["pgrp"])
         handler.send_body(200, b"", "text/plain")
@@ -192,24 +192,22 @@ def main():
         handler.send_body(200, page_scripts().encode(), "text/javascript")
 
     def mark(handler):
-        phase = phase_of(handler)
-        # The CPU each thread used between the marks, per small call: unlike
-        # the page's clock it does not depend on which core each process
-        # happened to run on, so it shows the programs' costs more steadily.
-        if phase == "small-start":
-            if args.profile:
+        # "<loop>-start" and "<loop>-end&calls=N" around a loop of the page
+        # ("small", "event"): the CPU each thread used between them, per call.
+        # Unlike the page's clock it does not depend on which core each
+        # process happened to run on, so it shows the programs' costs more
+        # steadily. A profile, when asked for, covers the small-call loop.
+        loop, _, edge = query_of(handler, "phase").rpartition("-")
+        if edge == "start":
+            if loop == "small" and args.profile:
                 state["perf"] = start_profile(args.profile, state)
-            state["cpu"] = thread_cpu(state["pgrp"])
-        elif phase == "small-end" and "cpu" in state:
-            calls = int(urllib.parse.parse_qs(state["query"]).get("small", ["500"])[0])
-            state["cpuPerCall"] = cpu_per_call(state.pop("cpu"), thread_cpu(state["pgrp"]), calls)
-            if state.get("perf"):
+            state["cpuAt", loop] = thread_cpu(state["pgrp"])
+        elif edge == "end" and ("cpuAt", loop) in state:
+            calls = int(query_of(handler, "calls"))
+            state["cpuPer", loop] = cpu_per_call(state.pop(("cpuAt", loop)),
+                                                 thread_cpu(state["pgrp"]), calls)
+            if loop == "small" and state.get("perf"):
                 stop_profile(state.pop("perf"))
-        elif phase == "event-start":
-            state["eventCpu"] = thread_cpu(state["pgrp"])
-        elif phase == "event-end" and "eventCpu" in state:
-            calls = int(urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)["calls"][0])
-            state["cpuPerEvent"] = cpu_per_call(state.pop("eventCpu"), thread_cpu(state["pgrp"]), calls)
         handler.send_body(200, b"", "text/plain")
 
     transports = [t for t in ("scheme", "message") if not args.only or t == args.only]
@@ -247,10 +245,10 @@ def main():
                     raise SystemExit(f"{program} over the {transport}: {page['error']}\n{v.stderr()}")
                 check_transport(program, transport, page)
                 figures = figures_of(page, state["memory"], started_ms)
-                figures["cpu"] = state.pop("cpuPerCall", {})
+                figures["cpu"] = state.pop(("cpuPer", "small"), {})
                 if "eventMedianMs" in page:
                     figures["event"] = {"medianMs": page["eventMedianMs"],
-                                        "cpu": state.pop("cpuPerEvent", {})}
+                                        "cpu": state.pop(("cpuPer", "event"), {})}
                 results[(program, transport)].append(figures)
                 print(f"run {run + 1}/{args.runs}: {program:12} {transport:7} "
                       f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms; "
