@@ -49,10 +49,10 @@ Origin Authority::classify(const Url& source) const {
   if (app_protocol_url_ && source.scheme() == app_protocol_url_->scheme() &&
       source.has_host() == app_protocol_url_->has_host() &&
       source.hostname() == app_protocol_url_->hostname())
-    return {OriginKind::local, source};
-  if (is_under_base(source, base_url_)) return {OriginKind::local, source};
-  if (schemes_.contains(source.scheme())) return {OriginKind::local, source};
-  return {OriginKind::remote, source};
+    return {OriginKind::local, &source};
+  if (is_under_base(source, base_url_)) return {OriginKind::local, &source};
+  if (schemes_.contains(source.scheme())) return {OriginKind::local, &source};
+  return {OriginKind::remote, &source};
 }
 
 std::optional<AccessResult> Authority::resolve(std::string_view key, std::string_view window_label,

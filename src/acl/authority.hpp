@@ -21,9 +21,11 @@ inline constexpr std::string_view kAppProtocolUrl = "vorlix://localhost";
 
 enum class OriginKind { local, remote };
 
+// A classified source URL. It refers to the URL, which must outlive it: a
+// check classifies the request's own source once and copies nothing.
 struct Origin {
   OriginKind kind = OriginKind::remote;
-  Url url;  // the classified source URL
+  const Url* url = nullptr;
 };
 
 // Schemes that services register as protocols of their own. A local origin

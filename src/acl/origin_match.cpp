@@ -15,7 +15,7 @@ std::optional<std::uint16_t> effective_port(const Url& url) {
 bool origin_context_matches(const OriginContext& context, const Origin& origin) {
   if (context.local) return origin.kind == OriginKind::local;
   if (origin.kind != OriginKind::remote || !context.remote_pattern) return false;
-  return remote_pattern_accepts(*context.remote_pattern, origin.url);
+  return remote_pattern_accepts(*context.remote_pattern, *origin.url);
 }
 
 bool any_label_pattern_matches(std::span<const std::string> patterns, std::string_view label) {

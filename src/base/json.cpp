@@ -459,12 +459,27 @@ Document::~Document() = default;
 
 std::size_t Document::padding_bytes() { return simdjson::SIMDJSON_PADDING; }
 
+namespace {
+// The value of a document without a text: `{}`. Read-only, shared by every
+// such document, so making one allocates nothing.
+const TreeNode& empty_object_node() {
+  static const TreeNode node = [] {
+    TreeNode n;
+    n.kind = Kind::object;
+    return n;
+  }();
+  return node;
+}
+}  // namespace
+
 Value Document::root() const {
+  if (!impl_) return ValueAccess::from(&empty_object_node());
   if (impl_->tree) return ValueAccess::from(impl_->tree_root);
   return ValueAccess::from(impl_->root);
 }
 
 Document Document::select(Value value) && {
+  if (!impl_) return std::move(*this);  // the empty object has no other value
   if (impl_->tree)
     impl_->tree_root = ValueAccess::node(value);
   else
@@ -538,12 +553,6 @@ bool is_valid(std::string_view text) {
 
 // Built as a tree rather than parsed: every request starts with this payload
 // before its own replaces it.
-Document Document::empty_object() {
-  auto impl = std::make_unique<Impl>();
-  impl->tree = std::make_unique<TreeNode>();
-  impl->tree->kind = Kind::object;
-  impl->tree_root = impl->tree.get();
-  return Document(std::move(impl));
-}
+Document Document::empty_object() { return Document(nullptr); }
 
 }  // namespace vorlix::json

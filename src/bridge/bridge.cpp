@@ -57,7 +57,7 @@ void Bridge::submit(CommandRequest request, ReplyChannel reply) {
   submit_checked(std::move(request), std::move(reply));
 }
 
-void Bridge::submit_checked(CommandRequest request, ReplyChannel reply) {
+void Bridge::submit_checked(CommandRequest&& request, ReplyChannel reply) {
   auto access =
       setup_.access(request.key, request.window_label, request.webview_label, request.source);
   if (!access) {
@@ -105,12 +105,12 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
     respond(too_large_response(limit));
     return;
   }
-  auto payload = parse_scheme_body(head->content_type, std::move(*body));
+  auto payload = parse_scheme_body(head->body_type, std::move(*body));
   if (!payload) {
     respond(fault_response(payload.error().message));
     return;
   }
-  CommandRequest parsed = std::move(head->request);
+  CommandRequest& parsed = head->request;
   parsed.payload = std::move(*payload);
   parsed.window_label = std::move(*window);
   parsed.webview_label = std::string(webview_label);

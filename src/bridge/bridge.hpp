@@ -92,7 +92,7 @@ class Bridge {
  private:
   bool key_passes(std::string_view presented);
   // The access check and dispatch, for a request whose key passed.
-  void submit_checked(CommandRequest request, ReplyChannel reply);
+  void submit_checked(CommandRequest&& request, ReplyChannel reply);
   void submit(CommandRequest request, ReplyChannel reply);
   LoadId current_load(std::string_view webview_label) const;
 

@@ -4,7 +4,7 @@
 
 namespace vorlix::bridge {
 
-void dispatch(CommandRequest request, ReplyChannel reply, ServiceRegistry& registry,
+void dispatch(CommandRequest&& request, ReplyChannel reply, ServiceRegistry& registry,
               const CommandHandler& app_handler) {
   std::string_view key = request.key;
   if (key.starts_with(kServiceKeyPrefix)) {

@@ -15,8 +15,9 @@ using CommandHandler = std::function<bool(CommandRequest&, ReplyChannel&)>;
 inline constexpr std::string_view kServiceKeyPrefix = "plugin:";
 
 // Every request gets exactly one reply: from the handler that takes it, or
-// the not-found error sent here.
-void dispatch(CommandRequest request, ReplyChannel reply, ServiceRegistry& registry,
+// the not-found error sent here. The request is taken, not copied: a call
+// passes through here once, and its request is the largest thing it carries.
+void dispatch(CommandRequest&& request, ReplyChannel reply, ServiceRegistry& registry,
               const CommandHandler& app_handler);
 
 }  // namespace vorlix::bridge

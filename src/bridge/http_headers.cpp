@@ -18,9 +18,10 @@ bool is_tchar(char c) {
 std::optional<std::string_view> find_header(const std::vector<Header>& headers,
                                             std::string_view name) {
   for (const auto& h : headers) {
-    if (h.name.size() == name.size() &&
-        std::equal(h.name.begin(), h.name.end(), name.begin(),
-                   [](char a, char b) { return lower(a) == lower(b); }))
+    if (h.name.size() != name.size()) continue;
+    // Names usually arrive as the page wrote them, which is as asked for.
+    if (h.name == name || std::equal(h.name.begin(), h.name.end(), name.begin(),
+                                     [](char a, char b) { return lower(a) == lower(b); }))
       return std::string_view(h.value);
   }
   return std::nullopt;

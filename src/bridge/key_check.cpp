@@ -6,11 +6,14 @@
 namespace vorlix::bridge {
 
 bool keys_match(std::string_view presented, std::string_view expected) {
-  // volatile keeps the compiler from ending the loop at the first difference.
-  volatile unsigned char diff = presented.size() == expected.size() ? 0 : 1;
+  // The empty asm makes `diff` opaque to the optimiser after every byte, so
+  // it cannot end the loop at the first difference; unlike a volatile
+  // variable it costs no load and store per byte.
+  unsigned char diff = presented.size() == expected.size() ? 0 : 1;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     unsigned char p = i < presented.size() ? static_cast<unsigned char>(presented[i]) : 0;
-    diff = diff | (p ^ static_cast<unsigned char>(expected[i]));
+    diff = static_cast<unsigned char>(diff | (p ^ static_cast<unsigned char>(expected[i])));
+    asm volatile("" : "+r"(diff));
   }
   return diff == 0;
 }

@@ -37,9 +37,33 @@ struct Cursor {
   }
 };
 
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool equals_lower(std::string_view written, std::string_view lower_case) {
+  if (written.size() != lower_case.size()) return false;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (lower(written[i]) != lower_case[i]) return false;
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::string> media_type_essence(std::string_view value) {
+bool MediaType::is(std::string_view essence) const {
+  auto slash = essence.find('/');
+  return slash != std::string_view::npos && equals_lower(type, essence.substr(0, slash)) &&
+         equals_lower(subtype, essence.substr(slash + 1));
+}
+
+std::string MediaType::essence() const {
+  std::string out;
+  out.reserve(type.size() + 1 + subtype.size());
+  for (char ch : type) out += lower(ch);
+  out += '/';
+  for (char ch : subtype) out += lower(ch);
+  return out;
+}
+
+std::optional<MediaType> parse_media_type(std::string_view value) {
   Cursor c{value};
   c.skip_ows();
   auto type = c.token();
@@ -63,11 +87,7 @@ std::optional<std::string> media_type_essence(std::string_view value) {
       return std::nullopt;
     }
   }
-  std::string essence;
-  for (char ch : type) essence += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
-  essence += '/';
-  for (char ch : subtype) essence += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
-  return essence;
+  return MediaType{type, subtype};
 }
 
 std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) {

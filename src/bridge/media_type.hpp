@@ -7,9 +7,19 @@
 
 namespace vorlix::bridge {
 
-// "type/subtype" in lower case, parameters checked for form and dropped;
-// nothing when `value` is not a media type.
-std::optional<std::string> media_type_essence(std::string_view value);
+// The type and subtype of a media type as written, its parameters checked for
+// form and dropped. Both are compared without regard to ASCII case.
+struct MediaType {
+  std::string_view type;
+  std::string_view subtype;
+  // Whether this is `essence`, "type/subtype" in lower case.
+  bool is(std::string_view essence) const;
+  // "type/subtype" in lower case.
+  std::string essence() const;
+};
+
+// Nothing when `value` is not a media type.
+std::optional<MediaType> parse_media_type(std::string_view value);
 
 // An unsigned 32-bit decimal number: digits with an optional leading "+".
 std::optional<std::uint32_t> parse_u32_decimal(std::string_view text);

@@ -74,6 +74,7 @@ SchemeResponse fault_response(std::string message, int status) {
 SchemeResponse reply_response(Reply reply) {
   SchemeResponse r;
   r.status = 200;
+  r.headers.reserve(4);
   bool raw = reply.kind == Reply::Kind::ok_raw;
   r.headers.push_back({"Content-Type", std::string(raw ? kOctets : kJson)});
   r.headers.push_back(
@@ -98,11 +99,11 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
   if (!path.empty()) path.remove_prefix(1);
   req.key = percent_decode_utf8(path);
 
-  head.content_type = std::string(kOctets);
+  // Without a (readable) Content-Type the body is bytes.
+  std::optional<MediaType> media_type;
   if (auto ct = find_header(in.headers, "Content-Type"); ct && is_visible_ascii(*ct)) {
-    auto essence = media_type_essence(*ct);
-    if (!essence) return fail("unknown content type");
-    head.content_type = std::move(*essence);
+    media_type = parse_media_type(*ct);
+    if (!media_type) return fail("unknown content type");
   }
 
   auto key = required_header(in.headers, kKeyHeader);
@@ -123,15 +124,17 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
   if (!error) return std::unexpected(error.error());
   req.error_id = *error;
 
-  if (head.content_type != kOctets && head.content_type != kJson)
-    return fail("content type " + head.content_type + " is not implemented");
+  if (media_type && media_type->is(kJson))
+    head.body_type = BodyType::json;
+  else if (media_type && !media_type->is(kOctets))
+    return fail("content type " + media_type->essence() + " is not implemented");
 
   req.headers = std::move(in.headers);
   return head;
 }
 
-Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body) {
-  if (content_type == kOctets) return Payload(std::move(body));
+Result<Payload> parse_scheme_body(BodyType type, Bytes body) {
+  if (type == BodyType::octets) return Payload(std::move(body));
   if (body.empty()) return Payload(json::Document::empty_object());
   auto doc = json::Document::parse(std::move(body));
   if (!doc) return std::unexpected(doc.error());
@@ -142,7 +145,7 @@ Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
   UrlMemo origins;
   auto head = parse_scheme_head(in, origins);
   if (!head) return std::unexpected(head.error());
-  auto payload = parse_scheme_body(head->content_type, std::move(in.body));
+  auto payload = parse_scheme_body(head->body_type, std::move(in.body));
   if (!payload) return std::unexpected(payload.error());
   head->request.payload = std::move(*payload);
   return std::move(head->request);

@@ -29,10 +29,13 @@ using vorlix::BodyReader;
 using vorlix::SchemeRequest;
 using vorlix::SchemeResponse;
 
+// The two bodies a request may carry.
+enum class BodyType { json, octets };
+
 // A request whose headers passed: what the body still has to become.
 struct SchemeHead {
   CommandRequest request;  // everything but the payload
-  std::string content_type;
+  BodyType body_type = BodyType::octets;
 };
 
 // Only OPTIONS and POST reach the parser.
@@ -57,7 +60,7 @@ std::string too_large_message(std::size_t limit);
 // Origin header is parsed through `origins`.
 Result<SchemeHead> parse_scheme_head(SchemeRequest& request, UrlMemo& origins);
 // The payload of a request whose head passed.
-Result<Payload> parse_scheme_body(std::string_view content_type, Bytes body);
+Result<Payload> parse_scheme_body(BodyType type, Bytes body);
 
 // Both, for a request that carries its body. Labels are left for the caller.
 Result<CommandRequest> parse_scheme_request(SchemeRequest request);

@@ -136,9 +136,10 @@ TEST(Classify, OrderOfTheLocalTests) {
   authority.schemes().add("myscheme");
   EXPECT_EQ(authority.classify(url("myscheme://anything")).kind, OriginKind::local);
   EXPECT_EQ(authority.classify(url("other://anything")).kind, OriginKind::remote);
-  const Origin remote = authority.classify(url("https://evil.example/a"));
+  const Url evil = url("https://evil.example/a");
+  const Origin remote = authority.classify(evil);
   EXPECT_EQ(remote.kind, OriginKind::remote);
-  EXPECT_EQ(remote.url.href(), "https://evil.example/a");
+  EXPECT_EQ(remote.url, &evil);
 }
 
 TEST(Classify, BaseThatCannotServeAsBaseMakesNothingLocal) {
@@ -168,7 +169,8 @@ GrantEntry entry(std::vector<std::string> windows, std::vector<std::string> webv
 TEST(Resolve, DeniedEntryForTheOriginWinsOverAllowed) {
   const Authority authority(grant_with("plugin:s|c", {entry({"main"}, {})}, {entry({"x"}, {})}),
                             url("https://a.example/"));
-  const Origin local = authority.classify(url("https://a.example/"));
+  const Url source = url("https://a.example/");
+  const Origin local = authority.classify(source);
   // The denied entry's labels do not matter, only its origin context.
   EXPECT_FALSE(authority.resolve("plugin:s|c", "main", "main", local));
 }
@@ -177,7 +179,8 @@ TEST(Resolve, DeniedEntryForAnotherOriginDoesNotDeny) {
   const Authority authority(
       grant_with("plugin:s|c", {entry({"main"}, {})}, {entry({"main"}, {}, /*local=*/false)}),
       url("https://a.example/"));
-  const Origin local = authority.classify(url("https://a.example/"));
+  const Url source = url("https://a.example/");
+  const Origin local = authority.classify(source);
   EXPECT_TRUE(authority.resolve("plugin:s|c", "main", "main", local));
 }
 
@@ -185,7 +188,8 @@ TEST(Resolve, WebviewOrWindowPatternAndTableOrder) {
   const Authority authority(grant_with("plugin:s|c", {entry({"nomatch"}, {"wv-*"}),
                                                       entry({"win-?"}, {}), entry({"x"}, {"y"})}),
                             url("https://a.example/"));
-  const Origin local = authority.classify(url("https://a.example/"));
+  const Url source = url("https://a.example/");
+  const Origin local = authority.classify(source);
   auto both = authority.resolve("plugin:s|c", "win-1", "wv-main", local);
   ASSERT_TRUE(both);
   ASSERT_EQ(both->entries.size(), 2u);

@@ -145,5 +145,17 @@ TEST(JsonDocument, MovedDocumentKeepsValuesValid) {
   EXPECT_TRUE(Document::empty_object().root().is_object());
 }
 
+// The empty object allocates nothing; it must still read as a whole `{}`.
+TEST(JsonDocument, EmptyObjectReadsAsAnEmptyObject) {
+  Document empty = Document::empty_object();
+  EXPECT_EQ(empty.root().to_json(), "{}");
+  EXPECT_FALSE(empty.root().find("a"));
+  EXPECT_TRUE(empty.root().members().empty());
+  Document selected = std::move(empty).select(Document::empty_object().root());
+  EXPECT_EQ(selected.root().to_json(), "{}");
+  Document moved = std::move(selected);
+  EXPECT_TRUE(moved.root().is_object());
+}
+
 }  // namespace
 }  // namespace vorlix::json

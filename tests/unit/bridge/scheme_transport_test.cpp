@@ -78,7 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Vorlix-Error-Id", " 1", "Vorlix-Error-Id header value must be a numeric string"},
         FaultCase{"Content-Type", "text/plain", "content type text/plain is not implemented"},
         FaultCase{"Content-Type", "text/plain;charset=UTF-8",
-                  "content type text/plain is not implemented"}));
+                  "content type text/plain is not implemented"},
+        // Named in lower case, and the two accepted types only when whole.
+        FaultCase{"Content-Type", "Text/HTML ; q=1", "content type text/html is not implemented"},
+        FaultCase{"Content-Type", "application/json5",
+                  "content type application/json5 is not implemented"},
+        FaultCase{"Content-Type", "application/jso",
+                  "content type application/jso is not implemented"},
+        FaultCase{"Content-Type", "application-x/json",
+                  "content type application-x/json is not implemented"},
+        FaultCase{"Content-Type", "Application/Octet-Streams",
+                  "content type application/octet-streams is not implemented"}));
 
 TEST(SchemeTransport, ChecksInTheFixedOrder) {
   // Every header is bad: the content type is reported, then the key, ...
