@@ -9,18 +9,6 @@ namespace vorlix::json {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// Non-zero when some byte of `w` is below 0x20, a quotation mark or a
-// backslash: the bytes a JSON string must escape. Eight bytes per step keeps
-// the scan of large texts in the memory-bandwidth range.
-inline std::uint64_t needs_escape(std::uint64_t w) {
-  auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-  std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
-  return below_space | has_zero(w ^ (kOnes * '"')) | has_zero(w ^ (kOnes * '\\'));
-}
-
 void append_escape(std::string& out, unsigned char c) {
   switch (c) {
     case '"':
@@ -52,26 +40,37 @@ void append_escape(std::string& out, unsigned char c) {
   }
 }
 
+// Sixteen bytes as one value: the compiler keeps it in a vector register
+// (SSE2 on x86-64, NEON on ARM), where each test below is one or two
+// instructions for all sixteen bytes. A long text is scanned several times
+// faster than eight bytes at a time.
+using Block = unsigned char __attribute__((vector_size(16)));
+
+inline bool block_needs_escape(const char* p) {
+  Block b;
+  std::memcpy(&b, p, sizeof b);
+  auto hits = (b < 0x20) | (b == '"') | (b == '\\');
+  std::uint64_t half[2];
+  std::memcpy(half, &hits, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
 // Appends valid UTF-8 `text` with escapes, copying unescaped runs whole.
 void append_valid(std::string& out, const char* p, std::size_t n) {
-  std::size_t run = 0, i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (!needs_escape(w)) {
-        i += 8;
-        continue;
-      }
-    }
-    unsigned char c = static_cast<unsigned char>(p[i]);
+  std::size_t run = 0;
+  auto look_at = [&](std::size_t i) {
+    auto c = static_cast<unsigned char>(p[i]);
     if (c < 0x20 || c == '"' || c == '\\') {
       out.append(p + run, i - run);
       append_escape(out, c);
       run = i + 1;
     }
-    ++i;
-  }
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16)
+    if (block_needs_escape(p + i))
+      for (std::size_t k = i; k < i + 16; ++k) look_at(k);
+  for (; i < n; ++i) look_at(i);
   out.append(p + run, n - run);
 }
 

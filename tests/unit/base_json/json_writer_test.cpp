@@ -30,8 +30,24 @@ TEST(JsonWriter, ReplacesIllFormedUtf8SoTheOutputStaysValid) {
   EXPECT_TRUE(is_valid(quote("x\xff\xfe\"y")));
 }
 
-// The word-at-a-time scan must find an escape at every offset of a word,
-// also right at the end of the text.
+// The block scan must find one byte to escape at every offset of a block,
+// in the tail after the last whole block, and must not take the bytes
+// just outside the escaped range (space, DEL, bytes above 0x7f) for it.
+TEST(JsonWriter, FindsALoneEscapeAtEveryOffset) {
+  for (char special : {'"', '\\', '\n', '\x01', '\x1f', '\x00'}) {
+    for (std::size_t n = 1; n <= 70; ++n) {
+      for (std::size_t at = 0; at < n; ++at) {
+        std::string text(n, 'a');
+        text[at] = special;
+        EXPECT_EQ(quote(text), nlohmann::json(text).dump()) << n << " " << at;
+      }
+    }
+  }
+  const std::string near = std::string(33, ' ') + "\x7f\x20~" + std::string(20, 'a') + "é";
+  EXPECT_EQ(quote(near), "\"" + near + "\"");
+}
+
+// Dense mixtures, against a reference writer.
 TEST(JsonWriter, MatchesAReferenceWriterOnRandomTexts) {
   std::mt19937 rng(7);
   const std::string alphabet = "abc \"\\\n\x01\x1f\x7f";
