@@ -15,7 +15,9 @@ std::string for_document(std::string_view document, std::string_view script) {
   out += kDocumentTokenHolder;
   out += " && window.";
   out += kDocumentTokenHolder;
-  out += ".document === ";
+  out += '.';
+  out += kDocumentTokenProperty;
+  out += " === ";
   out += token;
   out += ") {\n";
   out += script;

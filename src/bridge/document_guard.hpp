@@ -13,6 +13,8 @@
 namespace vorlix::bridge {
 
 inline constexpr std::string_view kDocumentTokenHolder = "__VORLIX_IPC__";
+// The holder's property with the document's token.
+inline constexpr std::string_view kDocumentTokenProperty = "document";
 // The holder's native function that delivers a reply to the bridge's
 // runCallback in the document whose token it is given, and drops it anywhere
 // else (see reply_for_document).

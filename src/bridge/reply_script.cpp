@@ -47,7 +47,9 @@ std::size_t quoted_literal_length(std::string_view text) {
 void append_callback_head(std::string& out, std::uint32_t id) {
   out += "window.";
   out += kBridgeObject;
-  out += ".runCallback(";
+  out += '.';
+  out += kRunCallback;
+  out += '(';
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, id);
   out.append(buf, r.ptr);

@@ -11,6 +11,7 @@
 namespace vorlix::bridge {
 
 inline constexpr std::string_view kBridgeObject = "__VORLIX_BRIDGE__";
+inline constexpr std::string_view kRunCallback = "runCallback";
 // Above this many bytes an object or array travels as JSON.parse('…'), which
 // the page parses faster than the same text as script.
 inline constexpr std::size_t kJsonParseThreshold = 10240;

@@ -25,3 +25,8 @@
  * UI process answers messages with one call of it, a script the engine reads
  * as JSON instead of compiling. */
 #define VORLIX_FRAME_REPLY_PROPERTY "reply"
+
+/* The bridge object the page scripts define, and its function that the reply
+ * hands id and value to. */
+#define VORLIX_FRAME_BRIDGE_GLOBAL "__VORLIX_BRIDGE__"
+#define VORLIX_FRAME_RUN_CALLBACK "runCallback"

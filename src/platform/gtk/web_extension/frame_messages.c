@@ -198,10 +198,10 @@ static JSValueRef reply(JSContextRef context, JSObjectRef function, JSObjectRef 
   if (token_text) JSStringRelease(token_text);
   if (!same) return JSValueMakeUndefined(context);
   JSObjectRef global = JSContextGetGlobalObject(context);
-  JSValueRef bridge = property(context, global, "__VORLIX_BRIDGE__");
+  JSValueRef bridge = property(context, global, VORLIX_FRAME_BRIDGE_GLOBAL);
   if (!bridge || !JSValueIsObject(context, bridge)) return JSValueMakeUndefined(context);
   JSObjectRef bridge_object = JSValueToObject(context, bridge, NULL);
-  JSValueRef run = property(context, bridge_object, "runCallback");
+  JSValueRef run = property(context, bridge_object, VORLIX_FRAME_RUN_CALLBACK);
   if (!run || !JSValueIsObject(context, run)) return JSValueMakeUndefined(context);
   JSObjectRef run_object = JSValueToObject(context, run, NULL);
   if (!JSObjectIsFunction(context, run_object)) return JSValueMakeUndefined(context);

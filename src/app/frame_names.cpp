@@ -1,0 +1,17 @@
+// The web-process extension is C and cannot include the bridge's headers, so
+// it spells the page names it shares with the bridge itself. They are checked
+// equal here, the one place that sees both, so that renaming one side breaks
+// the build instead of every message-transport reply.
+#include "bridge/document_guard.hpp"
+#include "bridge/reply_script.hpp"
+#include "platform/gtk/frame_message.h"
+
+namespace vorlix::app {
+
+static_assert(bridge::kDocumentTokenHolder == VORLIX_FRAME_POST_GLOBAL);
+static_assert(bridge::kDocumentTokenProperty == VORLIX_FRAME_DOCUMENT_PROPERTY);
+static_assert(bridge::kDocumentReplyFunction == VORLIX_FRAME_REPLY_PROPERTY);
+static_assert(bridge::kBridgeObject == VORLIX_FRAME_BRIDGE_GLOBAL);
+static_assert(bridge::kRunCallback == VORLIX_FRAME_RUN_CALLBACK);
+
+}  // namespace vorlix::app
