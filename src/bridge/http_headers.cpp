@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/ascii.hpp"
+
 namespace vorlix::bridge {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_tchar(char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -20,9 +20,7 @@ std::optional<std::string_view> find_header(const std::vector<Header>& headers,
   for (const auto& h : headers) {
     if (h.name.size() != name.size()) continue;
     // Names usually arrive as the page wrote them, which is as asked for.
-    if (h.name == name || std::equal(h.name.begin(), h.name.end(), name.begin(),
-                                     [](char a, char b) { return lower(a) == lower(b); }))
-      return std::string_view(h.value);
+    if (h.name == name || ascii_iequals(h.name, name)) return std::string_view(h.value);
   }
   return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/ascii.hpp"
+
 namespace vorlix::bridge {
 
 namespace {
@@ -37,29 +39,20 @@ struct Cursor {
   }
 };
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equals_lower(std::string_view written, std::string_view lower_case) {
-  if (written.size() != lower_case.size()) return false;
-  for (std::size_t i = 0; i < written.size(); ++i)
-    if (lower(written[i]) != lower_case[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 bool MediaType::is(std::string_view essence) const {
   auto slash = essence.find('/');
-  return slash != std::string_view::npos && equals_lower(type, essence.substr(0, slash)) &&
-         equals_lower(subtype, essence.substr(slash + 1));
+  return slash != std::string_view::npos && ascii_iequals(type, essence.substr(0, slash)) &&
+         ascii_iequals(subtype, essence.substr(slash + 1));
 }
 
 std::string MediaType::essence() const {
   std::string out;
   out.reserve(type.size() + 1 + subtype.size());
-  for (char ch : type) out += lower(ch);
+  for (char ch : type) out += ascii_lower(ch);
   out += '/';
-  for (char ch : subtype) out += lower(ch);
+  for (char ch : subtype) out += ascii_lower(ch);
   return out;
 }
 

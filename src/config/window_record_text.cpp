@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.hpp"
 #include "config/strict_json.hpp"
 #include "config/window_record.hpp"
 
@@ -49,13 +50,6 @@ std::unexpected<Error> wrong(std::string_view where, std::string_view expected, 
 std::string quote(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 // ---- value forms --------------------------------------------------------------
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 std::optional<std::uint8_t> byte_of(const json& v) {
   if (!v.is_number()) return std::nullopt;

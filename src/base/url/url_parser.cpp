@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/ascii.hpp"
 #include "base/percent_encoding.hpp"
 #include "base/url/url_host.hpp"
 
@@ -14,21 +15,11 @@ constexpr int kEof = -1;
 bool is_ascii_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_ascii_alphanumeric(int c) { return is_ascii_alpha(c) || is_ascii_digit(c); }
-char ascii_lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
 
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(static_cast<unsigned char>(a[i])) !=
-        ascii_lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-bool is_single_dot(std::string_view s) { return s == "." || iequals(s, "%2e"); }
+bool is_single_dot(std::string_view s) { return s == "." || ascii_iequals(s, "%2e"); }
 bool is_double_dot(std::string_view s) {
-  return s == ".." || iequals(s, ".%2e") || iequals(s, "%2e.") || iequals(s, "%2e%2e");
+  return s == ".." || ascii_iequals(s, ".%2e") || ascii_iequals(s, "%2e.") ||
+         ascii_iequals(s, "%2e%2e");
 }
 
 bool is_windows_drive_letter(std::string_view s) {
@@ -110,7 +101,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
     switch (state) {
       case UrlState::scheme_start:
         if (is_ascii_alpha(c)) {
-          buffer += ascii_lower(c);
+          buffer += ascii_lower(static_cast<char>(c));  // c is ASCII here
           state = UrlState::scheme;
         } else if (!state_override) {
           state = UrlState::no_scheme;
@@ -122,7 +113,7 @@ Result<void> UrlParser::run(std::string_view raw_input, const Url* base, Url& ur
 
       case UrlState::scheme:
         if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
-          buffer += ascii_lower(c);
+          buffer += ascii_lower(static_cast<char>(c));  // c is ASCII here
         } else if (c == ':') {
           if (state_override) {
             const bool buffer_special = is_special_scheme(buffer);
