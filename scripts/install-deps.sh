@@ -14,6 +14,7 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev linux-perf
   openbox weston desktop-file-utils appstream lintian dpkg-dev fakeroot
   python3-pyatspi gir1.2-atspi-2.0 xsettingsd
+  bubblewrap xdg-dbus-proxy
 )
 
 # npm (for the TypeScript check of docs/vorlix.d.ts) may come with a Node.js
