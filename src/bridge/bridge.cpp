@@ -5,7 +5,6 @@
 
 #include "base/json_writer.hpp"
 #include "base/main_thread_check.hpp"
-#include "bridge/document_guard.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
 #include "bridge/page_scripts.hpp"
@@ -138,21 +137,19 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;
-  // Every script goes back to the posting document only (document_guard.hpp):
-  // a reply as one addressed call, anything else wrapped in the check.
+  // Every script goes back to the posting document only (page_call.hpp).
   const std::string document(sender.document);
-  auto to_console = [&eval_script, &document](std::string script) {
-    eval_script(document.empty() ? std::move(script) : for_document(document, script));
+  auto to_console = [&eval_script, &document](std::string_view message) {
+    eval_script(json_error_script(document, message));
   };
   auto answer = [document](std::uint32_t id, std::string_view json_value) {
-    return document.empty() ? callback_script(id, json_value)
-                            : reply_for_document(document, id, json_value);
+    return callback_call(document, id, json_value);
   };
   // The key is found and checked before the message is parsed, so a page
   // without it costs a scan of the text and nothing else.
   auto presented = find_message_key(text);
   if (!presented) {
-    to_console(json_error_script(missing_key_fault(text)));
+    to_console(missing_key_fault(text));
     return;
   }
   if (!key_passes(*presented)) return;
@@ -164,7 +161,7 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     if (auto id = error_callback_of(text))
       eval_script(answer(*id, json::quote(message)));
     else
-      to_console(json_error_script(message));
+      to_console(message);
     return;
   }
   auto parsed = parse_message(text);
@@ -175,11 +172,12 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     if (auto id = error_callback_of(text))
       eval_script(answer(*id, json::quote("JSON error: " + parsed.error().message)));
     else
-      to_console(json_error_script(parsed.error().message));
+      to_console(parsed.error().message);
     return;
   }
   CommandRequest request = std::move(parsed->request);
   request.source = std::move(*source);
+  request.document = document;
   request.window_label = std::move(*window);
   request.webview_label = std::string(webview_label);
   request.load = current_load(webview_label);

@@ -59,9 +59,8 @@ struct MessageSender {
   // The URL of the document running in that frame (not one being loaded).
   std::string_view document_url;
   bool main_frame = false;
-  // The posting document's token. With one, every script sent back runs in
-  // that document only (see document_guard.hpp); without one (a platform
-  // that has no tokens) the scripts are sent as they are.
+  // The posting document's token: every script sent back runs in that
+  // document only (see page_call.hpp). Empty matches no document.
   std::string_view document = {};
 };
 

@@ -23,8 +23,8 @@ struct EventService::State {
     if (scripts == nullptr) return;
     for (const EventDelivery& delivery : registry.select(event, sent_to)) {
       // A page replaced meanwhile gets nothing; its listeners are being dropped.
-      (void)scripts->evaluate({delivery.webview_label, delivery.load},
-                              delivery_script(event, payload_json, delivery.event_ids));
+      (void)scripts->evaluate(delivery.page(), delivery_script(delivery.document, event,
+                                                               payload_json, delivery.event_ids));
     }
   }
 };
@@ -102,7 +102,7 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   auto handler = args.u32("handler");
   if (!handler) return std::unexpected(handler.error());
 
-  const PageRef page{request.webview_label, request.load};
+  const PageRef page = page_of(request);
   // Refused before the page entry exists, so a page at the limit is told so
   // and gets no entry that leads nowhere.
   if (state.registry.count(page.webview_label) >= kMaxListenersPerWebview)
@@ -112,8 +112,8 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   // record is evaluated after the listen script on the main thread's queue.
   // A listen script that cannot be queued (the web view or its page is gone)
   // records nothing.
-  if (auto queued =
-          state.scripts->evaluate(page, listen_script(*event, event_id, *target, *handler));
+  if (auto queued = state.scripts->evaluate(
+          page, listen_script(page.document, *event, event_id, *target, *handler));
       !queued)
     return std::unexpected(queued.error());
   if (auto added = state.registry.add(page, *event, event_id, std::move(*target)); !added)

@@ -8,6 +8,7 @@
 #include "base/json_writer.hpp"
 #include "bridge/args.hpp"
 #include "bridge/http_headers.hpp"
+#include "bridge/page_call.hpp"
 
 namespace vorlix::bridge {
 
@@ -336,11 +337,9 @@ Result<ParsedMessage> parse_message(std::string_view text) {
   return out;
 }
 
-std::string json_error_script(std::string_view description) {
-  std::string out = "console.error(";
-  json::append_string(out, "JSON error: " + std::string(description));
-  out += ")";
-  return out;
+std::string json_error_script(std::string_view document, std::string_view description) {
+  return page_call(document, kConsoleErrorTarget, "null",
+                   json::quote("JSON error: " + std::string(description)));
 }
 
 }  // namespace vorlix::bridge

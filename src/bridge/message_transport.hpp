@@ -37,7 +37,8 @@ std::string missing_key_fault(std::string_view text);
 // Reads a message text. A fault is described as "<what> at line L, column C".
 Result<ParsedMessage> parse_message(std::string_view text);
 
-// console.error("JSON error: " + description), for a message that failed.
-std::string json_error_script(std::string_view description);
+// console.error("JSON error: " + description) in the document whose token is
+// `document`, for a message that failed.
+std::string json_error_script(std::string_view document, std::string_view description);
 
 }  // namespace vorlix::bridge

@@ -87,7 +87,7 @@ using SchemeHandler =
 // of the frame that posted it as the backend's own code saw them (page script
 // cannot choose them): whether it is the top frame, the URL of the document
 // running in it, never one it is still loading, and that document's token
-// (see bridge/document_guard.hpp), for scripts that answer it.
+// (see bridge/page_call.hpp), for scripts that answer it.
 struct ScriptMessage {
   std::string text;
   bool main_frame = false;

@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  auto queue = std::make_shared<ChannelDataQueue>(42);
+  auto queue = std::make_shared<ChannelDataQueue>();
   const PageRef page{"main", 1};
   const auto stored_id = queue->store(page, Reply::ok_json("[1,2,3]"));
   VORLIX_FUZZ_CHECK(stored_id.has_value(), "");
-  const std::uint32_t stored = *stored_id;
+  const ChannelDataId stored = *stored_id;
   ChannelService service(queue);
   SameThread main_thread;
   int replies = 0;
@@ -69,10 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.headers.push_back({std::string(kChannelDataHeader), header});
   VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
   VORLIX_FUZZ_CHECK(replies == 1, header);
-  std::uint32_t named = 0;
+  ChannelDataId named = 0;
   auto [end, ec] = std::from_chars(header.data(), header.data() + header.size(), named);
   const bool names_it = !header.empty() && ec == std::errc() &&
                         end == header.data() + header.size() && named == stored;
   VORLIX_FUZZ_CHECK(got_entry == names_it, header);
+  // The identifier is drawn at random, so the input hardly ever names it:
+  // the entry must still be there for the header that does, once.
+  if (!got_entry) {
+    request.headers.back().value = std::to_string(stored);
+    VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
+    VORLIX_FUZZ_CHECK(got_entry, header);
+  }
   return 0;
 }

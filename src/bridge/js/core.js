@@ -11,35 +11,48 @@
     });
   }
 
+  // Everything the callback table is reached through is taken now, before
+  // any page script runs: a page that replaced Map.prototype.get would
+  // otherwise receive every value meant for a callback.
+  const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
+  const mapGet = uncurry(Map.prototype.get);
+  const mapSet = uncurry(Map.prototype.set);
+  const mapHas = uncurry(Map.prototype.has);
+  const mapDelete = uncurry(Map.prototype.delete);
+  const getRandomValues = uncurry(Crypto.prototype.getRandomValues);
+  const crypto = window.crypto;
+  const warn = console.warn.bind(console);
+  const reportError = console.error.bind(console);
+
   const callbacks = new Map();
   const random = new Uint32Array(1);
 
   function freshId() {
     for (;;) {
-      window.crypto.getRandomValues(random);
-      if (!callbacks.has(random[0])) return random[0];
+      getRandomValues(crypto, random);
+      if (!mapHas(callbacks, random[0])) return random[0];
     }
   }
 
   function transformCallback(callback, once = false) {
     const id = freshId();
-    callbacks.set(id, function (data) {
-      if (once) callbacks.delete(id);
+    mapSet(callbacks, id, function (data) {
+      if (once) mapDelete(callbacks, id);
       return callback && callback(data);
     });
     return id;
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    mapDelete(callbacks, id);
   }
 
   function runCallback(id, data) {
-    const callback = callbacks.get(id);
+    const callback = mapGet(callbacks, id);
     if (callback) {
       callback(data);
     } else {
-      console.warn(
+      warn(
         `[vorlix] no callback is registered under id ${id}; ` +
           'its reply probably belongs to an earlier load of this page',
       );
@@ -82,6 +95,21 @@
       }
     });
   }
+
+  // What the native side sends into the page arrives as calls of the bridge's
+  // functions, made by the application's own code once it has checked that
+  // the call is meant for this document. Hidden from enumeration; fixed.
+  function defineHidden(name, value) {
+    Object.defineProperty(bridge, name, {
+      value,
+      writable: false,
+      enumerable: false,
+      configurable: false,
+    });
+  }
+  defineHidden('__consoleError', function (_unused, message) {
+    reportError(message);
+  });
 
   define('convertFileSrc', convertFileSrc);
   define('transformCallback', transformCallback);

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/document_guard.hpp"
 #include "bridge/greet.hpp"
 #include "bridge/http_headers.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
+#include "bridge/page_call.hpp"
 #include "bridge/reply_script.hpp"
 #include "fakes.hpp"
+#include "unit/support/page_call_reader.hpp"
 
 namespace vorlix::bridge {
 namespace {
 
+using test::page_call_summary;
+using test::read_page_call;
 using testing_support::FakeMainThread;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
@@ -158,9 +161,11 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   webview_alive = false;
   bridge.handle_script_message(msg, panel, "main", eval);  // dropped
   ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0], "window.__VORLIX_BRIDGE__.runCallback(1, " + greeting_json("x") + ")");
+  EXPECT_EQ(page_call_summary(scripts[0]),
+            "runCallback(1, " + nlohmann::json::parse(greeting_json("x")).dump() + ")");
   // Without a key field the text is not parsed: the fault names the field.
-  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+  EXPECT_TRUE(page_call_summary(scripts[1])
+                  .starts_with("__consoleError(null, \"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[1];
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
 }
@@ -210,28 +215,27 @@ TEST_F(BridgeTest, AMessageThatDoesNotParseFailsItsCallWhenItNamesOne) {
   const std::vector<Case> cases = {
       // A lone surrogate: JSON.stringify writes it so, the reader refuses it.
       {R"({"cmd":"greet","callback":1,"error":2,"payload":{"name":"a\ud800b"})" + key,
-       "window.__VORLIX_BRIDGE__.runCallback(2, \"JSON error: "},
+       "runCallback(2, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"error":7,"payload":[1,)" + key,
-       "window.__VORLIX_BRIDGE__.runCallback(7, \"JSON error: "},
+       "runCallback(7, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"payload":{"name":"x"})" + key,
-       "console.error(\"JSON error: "},
+       "__consoleError(null, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"error":"2","payload":[1,)" + key,
-       "console.error(\"JSON error: "},
+       "__consoleError(null, \"JSON error: "},
   };
   for (const auto& c : cases) {
     std::vector<std::string> scripts;
     bridge.handle_script_message(c.text, kTopFrame, "main",
                                  [&](std::string s) { scripts.push_back(std::move(s)); });
     ASSERT_EQ(scripts.size(), 1u) << c.text;
-    EXPECT_TRUE(scripts[0].starts_with(c.script_start)) << c.text << "\n" << scripts[0];
+    EXPECT_TRUE(page_call_summary(scripts[0]).starts_with(c.script_start)) << c.text << "\n"
+                                                                           << scripts[0];
   }
   EXPECT_TRUE(seen_access.empty());
 }
 
-// With the posting document's token, a reply is one call of the document's
-// reply function with a JSON array (which the engine runs without compiling
-// it), large values keep the JSON.parse form, and console faults are wrapped
-// in the document check.
+// Every script goes to the posting document only: a reply, a failed call's
+// error and a console fault all carry its token.
 TEST_F(BridgeTest, ScriptsForATokenedDocumentAreAddressedToIt) {
   Bridge bridge = make();
   std::vector<std::string> scripts;
@@ -244,12 +248,15 @@ TEST_F(BridgeTest, ScriptsForATokenedDocumentAreAddressedToIt) {
       R"({"cmd":"greet","callback":3,"error":4,"payload":{"name":1})" + key, panel, "main", eval);
   bridge.handle_script_message("{oops", panel, "main", eval);
   ASSERT_EQ(scripts.size(), 3u);
-  EXPECT_EQ(scripts[0], "window.__VORLIX_IPC__.reply([\"0a1b\",1," + greeting_json("x") + "])");
-  EXPECT_TRUE(scripts[1].starts_with("window.__VORLIX_IPC__.reply([\"0a1b\",4,\"")) << scripts[1];
-  EXPECT_EQ(scripts[2], for_document("0a1b", json_error_script(missing_key_fault("{oops"))));
-  EXPECT_EQ(reply_for_document("0a1b", 9, "[" + std::string(kJsonParseThreshold, '1') + "]"),
-            "window.__VORLIX_IPC__.reply([\"0a1b\",9,JSON.parse('[" +
-                std::string(kJsonParseThreshold, '1') + "]')])");
+  EXPECT_EQ(scripts[0],
+            "window.__VORLIX_IPC__.reply([\"0a1b\",\"runCallback\",1," + greeting_json("x") + "])");
+  for (const std::string& script : scripts) {
+    auto call = read_page_call(script);
+    ASSERT_TRUE(call) << script;
+    EXPECT_EQ(call->document, "0a1b");
+  }
+  EXPECT_EQ(read_page_call(scripts[1])->first, 4);
+  EXPECT_EQ(read_page_call(scripts[2])->target, "__consoleError");
 }
 
 TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
@@ -276,7 +283,7 @@ TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
   // The same greeting from the top frame is answered.
   bridge.handle_script_message(greet, {"https://panel.example/panel", true}, "main", eval);
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_TRUE(scripts[0].starts_with("window.__VORLIX_BRIDGE__.runCallback(1, "));
+  EXPECT_TRUE(page_call_summary(scripts[0]).starts_with("runCallback(1, "));
 }
 
 class ScriptedService : public Service {
@@ -379,7 +386,8 @@ TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
   // Without any key field: a fixed fault, no parse.
   bridge.handle_script_message(R"({"cmd":[[[)", url, "main", eval);
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_TRUE(scripts[0].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+  EXPECT_TRUE(page_call_summary(scripts[0])
+                  .starts_with("__consoleError(null, \"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[0];
   // With the key, the parser's own description as before.
   bridge.handle_script_message(R"({"cmd":[[[,"__VORLIX_KEY__":")" + std::string(kKey) + "\"}", url,
@@ -393,9 +401,8 @@ TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
                           "\"}";
   bridge.handle_script_message(big, url, "main", eval);
   ASSERT_EQ(scripts.size(), 3u);
-  EXPECT_EQ(scripts[2],
-            "window.__VORLIX_BRIDGE__.runCallback(8, \"message is larger than the limit of 200 "
-            "bytes\")");
+  EXPECT_EQ(page_call_summary(scripts[2]),
+            "runCallback(8, \"message is larger than the limit of 200 bytes\")");
   EXPECT_TRUE(seen_access.empty());
 }
 

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected '[', '{', or a literal at line 1, column 8"}));
 
 TEST(MessageTransport, ConsoleErrorScriptQuotesTheDescription) {
-  EXPECT_EQ(json_error_script("bad \"x\" at line 1, column 2"),
-            R"(console.error("JSON error: bad \"x\" at line 1, column 2"))");
+  EXPECT_EQ(json_error_script("0a1b", "bad \"x\" at line 1, column 2"),
+            R"(window.__VORLIX_IPC__.reply(["0a1b","__consoleError",null,)"
+            R"("JSON error: bad \"x\" at line 1, column 2"]))");
 }
 
 }  // namespace

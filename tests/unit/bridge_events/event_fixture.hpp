@@ -21,6 +21,9 @@ struct Evaluation {
   bool operator==(const Evaluation&) const = default;
 };
 
+// The token of the document each test web view shows.
+inline std::string document_of(std::string_view webview) { return "doc-" + std::string(webview); }
+
 class SameThread final : public MainThread {
  public:
   bool is_current() const override { return true; }
@@ -71,6 +74,7 @@ class EventServiceTest : public ::testing::Test {
     request.webview_label = std::string(webview);
     request.window_label = std::string(webview);
     request.load = load;
+    request.document = document_of(webview);
     request.payload = std::move(*document);
     std::optional<Reply> reply;
     ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);

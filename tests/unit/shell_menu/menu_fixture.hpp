@@ -14,6 +14,7 @@
 #include "base/json.hpp"
 #include "menu/default_menu.hpp"
 #include "shell/services/menu_service.hpp"
+#include "unit/support/page_call_reader.hpp"
 
 namespace vorlix::shell::testing {
 
@@ -46,7 +47,7 @@ class RecordingPresenter final : public MenuPresenter {
 class Scripts final : public bridge::ScriptEvaluator {
  public:
   Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
-    evaluations.push_back(page.webview_label + " | " + script);
+    evaluations.push_back(page.webview_label + " | " + test::page_call_summary(script));
     return {};
   }
   std::vector<std::string> take() { return std::exchange(evaluations, {}); }
