@@ -13,6 +13,7 @@
 
 #include "acl/scope_store.hpp"
 #include "bridge/dispatch.hpp"
+#include "bridge/dispatched_calls.hpp"
 #include "bridge/runtime.hpp"
 #include "bridge/scheme_transport.hpp"
 #include "bridge/service_registry.hpp"
@@ -90,13 +91,14 @@ class Bridge {
 
  private:
   bool key_passes(std::string_view presented);
-  // The access check and dispatch, for a request whose key passed.
-  void submit_checked(CommandRequest&& request, ReplyChannel reply);
-  void submit(CommandRequest request, ReplyChannel reply);
+  // Dispatch of a request whose key and access passed, unless this page load
+  // has had a call with the same callback ids dispatched already.
+  void run(CommandRequest&& request, ReplyChannel reply);
   LoadId current_load(std::string_view webview_label) const;
 
   BridgeSetup setup_;
   std::unique_ptr<BadKeyLog> bad_keys_;
+  DispatchedCalls dispatched_;
   // The last Origin header and the last sending document's URL, parsed.
   UrlMemo origins_;
   UrlMemo documents_;
