@@ -296,10 +296,11 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertTrue(out["longGreetIntact"])
         self.assertEqual(out["longGreetParses"], 0)
         self.assertEqual(out["image"], "ok")
-        # 16384 raw bytes arrive as an array of numbers, written as one
-        # JSON.parse of a string literal, every byte intact.
+        # 16384 raw bytes arrive as an array of numbers, every byte intact,
+        # parsed by the application's own code once the reply's document
+        # matched: the page's JSON.parse never runs for it.
         self.assertTrue(out["bigArrayIntact"])
-        self.assertEqual(out["bigParses"], 1)
+        self.assertEqual(out["bigParses"], 0)
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)

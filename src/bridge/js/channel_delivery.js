@@ -7,7 +7,6 @@
   const runCallback = bridge.runCallback;
   const invoke = bridge.invoke;
   const then = Function.prototype.call.bind(Promise.prototype.then);
-  const reportError = console.error.bind(console);
 
   function fixed(name, value) {
     Object.defineProperty(bridge, name, { value, writable: false, enumerable: false, configurable: false });
@@ -31,7 +30,7 @@
         runCallback(head[0], { message, index: head[1] });
       },
       function (error) {
-        reportError(error);
+        console.error(error);
       },
     );
   });

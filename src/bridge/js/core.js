@@ -21,8 +21,6 @@
   const mapDelete = uncurry(Map.prototype.delete);
   const getRandomValues = uncurry(Crypto.prototype.getRandomValues);
   const crypto = window.crypto;
-  const warn = console.warn.bind(console);
-  const reportError = console.error.bind(console);
 
   const callbacks = new Map();
   const random = new Uint32Array(1);
@@ -52,7 +50,7 @@
     if (callback) {
       callback(data);
     } else {
-      warn(
+      console.warn(
         `[vorlix] no callback is registered under id ${id}; ` +
           'its reply probably belongs to an earlier load of this page',
       );
@@ -107,8 +105,10 @@
       configurable: false,
     });
   }
+  // The page's console as it is now: this runs only in the document the
+  // fault belongs to, whose own console wrappers should see it.
   defineHidden('__consoleError', function (_unused, message) {
-    reportError(message);
+    console.error(message);
   });
 
   define('convertFileSrc', convertFileSrc);
