@@ -36,6 +36,9 @@ class BackForwardCacheTest(VorlixTestCase):
         self.assertEqual(restored["early"], [])
         # Calls still running when the page left: answered with their own
         # reply before it left, or never; nothing else reaches them.
+        print("\n  calls in flight when the page left: "
+              + ", ".join("pending" if o.get("pending") else ("answered" if o.get("ok") else "failed")
+                          for o in restored["inFlight"]))
         for i, outcome in enumerate(restored["inFlight"]):
             if not outcome.get("pending"):
                 self.assertTrue(outcome.get("ok"), outcome)

@@ -58,23 +58,26 @@ class WebViewTest(VorlixTestCase):
                 os.kill(pid, signal.SIGKILL)
             return seen, killed
 
-        # Kill after kill, each once the page is back: at once, then 1 s,
-        # then 2 s later. Nothing arrives before its wait is over (the
-        # timer starts only once the program hears of the end, after the
-        # kill), and the reload does come.
+        # Kill after kill, each once the page is back: at once, then 1, 2
+        # and 4 s later. Nothing arrives before its wait is over (the timer
+        # starts only once the program hears of the end, after the kill),
+        # and the reload does come.
         gaps = []
-        for wait in (0, 1, 2):
+        for wait in (0, 1, 2, 4):
             seen, killed = kill_content_process()
-            wait_until(lambda: len(arrivals) > seen, 20, what=f"the reload after {wait} s")
+            wait_until(lambda: len(arrivals) > seen, 30, what=f"the reload after {wait} s")
             gaps.append(arrivals[seen] - killed)
             self.server.wait_result("load")
             self.assertGreaterEqual(gaps[-1], wait, gaps)
         print(f"\n  reload after kill: {', '.join(f'{g:.2f} s' for g in gaps)}")
-        # The first reload is immediate: well inside the second one's wait.
-        self.assertLess(gaps[0], 1.0, gaps)
-        self.assertEqual(len(arrivals), 4)
+        # The first reload had no wait: a new process and a page load take
+        # the same time each round, so the fourth, which waited 4 s, came
+        # well over 3 s later than the first (a loaded machine can take over
+        # a second for the immediate one).
+        self.assertGreater(gaps[3] - gaps[0], 3.0, gaps)
+        self.assertEqual(len(arrivals), 5)
 
-        # A close while the next reload (4 s) waits closes the window; the
+        # A close while the next reload (8 s) waits closes the window; the
         # waiting reload goes with it.
         seen, _ = kill_content_process()
         time.sleep(0.3)

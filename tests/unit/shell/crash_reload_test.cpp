@@ -28,7 +28,7 @@ struct History {
   std::vector<Step> steps;
 };
 
-constexpr milliseconds s(long long n) { return seconds{n}; }
+constexpr milliseconds s(int n) { return seconds{n}; }
 
 // A crash loop: commit, end shortly after, and the reload comes after the
 // wait just given.
@@ -41,8 +41,7 @@ std::vector<Step> crash_loop(int ends, milliseconds up_for) {
     steps.push_back(commit_at(t));
     t += up_for;
     const milliseconds expected =
-        i == 0 ? milliseconds{0}
-               : std::min(milliseconds{1000} * (1LL << std::min(i - 1, 20)), s(30));
+        i == 0 ? milliseconds{0} : std::min(milliseconds{1000 << std::min(i - 1, 20)}, s(30));
     steps.push_back(end_at(t, expected));
     wait = expected;
   }

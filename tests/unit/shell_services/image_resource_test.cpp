@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "an image of 1 x 4294967295 pixels needs 17179869180 RGBA "
                  "bytes, got 4"},
         SizeCase{0, 0xFFFFFFFF, 0,
-                 "an image needs a width and a height of at least 1 pixel, got 0 x 4294967295"}));
+                 "an image needs a width and a height of at least 1 pixel, got 0 x 4294967295"}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "with" +
+             std::to_string(info.param.bytes) + "bytes";
+    });
 
 TEST(ImageService, AWrappingSizeIsRefusedAndNothingIsRegistered) {
   auto tables = std::make_shared<ResourceTables>();
