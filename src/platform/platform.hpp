@@ -7,6 +7,7 @@
 // Threads: everything here is main-thread only, except Platform::post,
 // Platform::run_in_order and Platform::is_main_thread, which any thread may
 // call.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -320,6 +321,14 @@ class Window {
 
 // -------------------------------------------------------------- event loop
 
+// A task waiting for its time on the main loop (Platform::run_later).
+// Destroying the handle before the task ran cancels it; destroying it after,
+// also from inside the task, does nothing. Main thread only.
+class DelayedTask {
+ public:
+  virtual ~DelayedTask() = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -337,6 +346,14 @@ class Platform {
   // queues it. Any thread.
   virtual void run_in_order(std::function<void()> task) { post(std::move(task)); }
   virtual bool is_main_thread() const = 0;
+  // Runs `task` once on the main thread, inside the loop, `delay` from now,
+  // unless the returned handle is destroyed first. Main thread only.
+  virtual Result<std::unique_ptr<DelayedTask>> run_later(std::chrono::milliseconds delay,
+                                                         std::function<void()> task) {
+    (void)delay;
+    (void)task;
+    return fail("timers are not available on this platform");
+  }
 
   virtual std::optional<Monitor> primary_monitor() const = 0;
 

@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/gtk_menu.hpp"
@@ -13,6 +16,38 @@
 
 namespace vorlix::platform::gtk {
 namespace {
+
+// A GLib timeout on the default main context, removed when its handle goes
+// first.
+class GLibDelayedTask final : public DelayedTask {
+ public:
+  GLibDelayedTask(std::chrono::milliseconds delay, std::function<void()> task)
+      : task_(std::move(task)) {
+    const auto ms = std::clamp<std::chrono::milliseconds::rep>(
+        delay.count(), 0, std::chrono::milliseconds::rep{G_MAXUINT});
+    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms),
+                                 &GLibDelayedTask::fire_cb, this, nullptr);
+  }
+  ~GLibDelayedTask() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    if (source_ != 0) g_source_remove(source_);
+  }
+  GLibDelayedTask(const GLibDelayedTask&) = delete;
+  GLibDelayedTask& operator=(const GLibDelayedTask&) = delete;
+
+ private:
+  static gboolean fire_cb(gpointer self_ptr) {
+    auto* self = static_cast<GLibDelayedTask*>(self_ptr);
+    // The task may destroy this handle: nothing of it is touched afterwards.
+    self->source_ = 0;
+    auto task = std::move(self->task_);
+    task();
+    return G_SOURCE_REMOVE;
+  }
+
+  guint source_ = 0;
+  std::function<void()> task_;
+};
 
 class GtkPlatform final : public Platform {
  public:
@@ -46,6 +81,12 @@ class GtkPlatform final : public Platform {
   }
 
   bool is_main_thread() const override { return on_main_thread(); }
+
+  Result<std::unique_ptr<DelayedTask>> run_later(std::chrono::milliseconds delay,
+                                                 std::function<void()> task) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return std::make_unique<GLibDelayedTask>(delay, std::move(task));
+  }
 
   std::optional<Monitor> primary_monitor() const override {
     GdkDisplay* display = gdk_display_get_default();
