@@ -10,6 +10,7 @@ import fcntl
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -583,8 +584,15 @@ class Vorlix:
         return members
 
     def web_processes(self):
-        """Pids of the engine's web content processes (children of vorlix)."""
-        return [pid for pid, comm in _children(self.pid) if comm.startswith("WebKitWebProces")]
+        """Pids of the engine's web content processes: descendants of vorlix,
+        since in the sandbox they run under bwrap."""
+        stats = _proc_stats()
+        found, parents = [], {self.pid}
+        while parents:
+            children = [(p, comm) for p, comm, ppid, _ in stats if ppid in parents]
+            found += [p for p, comm in children if comm.startswith("WebKitWebProces")]
+            parents = {p for p, _ in children}
+        return found
 
     # -- clean-up
     def stop(self):
@@ -612,9 +620,18 @@ class Vorlix:
 
 # ------------------------------------------------------------- test case
 
+# In a session without a bus (the tests'), the engine's sandbox says so
+# twice: its D-Bus proxy cannot reach the session bus, and the content process
+# cannot reach the accessibility bus through it.
+ENGINE_NOISE = re.compile(r"^\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
+                          r"(Can't connect to a11y bus|Failed to connect to bus): ")
+
+
 def clean_stderr(text):
-    """stderr without lines that are not ours to judge (none known so far)."""
-    return "\n".join(line for line in text.splitlines() if line.strip())
+    """stderr without lines that are not ours to judge: blank lines and the
+    engine's ENGINE_NOISE."""
+    return "\n".join(line for line in text.splitlines()
+                     if line.strip() and not ENGINE_NOISE.match(line))
 
 
 class VorlixTestCase(unittest.TestCase):
