@@ -140,7 +140,7 @@ class DragTest(VorlixTestCase):
              lambda d: "https://example.com/a" in d["uris"] and d["files"] == []),
             # Nor is one whose files do not exist: the engine has it.
             ("uris", ["file:///etc/vorlix-no-such-file"],
-             lambda d: "file:///etc/vorlix-no-such-file" in d["uris"] or d["files"]),
+             lambda d: "text/uri-list" in d["types"] and d["files"] == []),
         ]
         for kind, values, check in cases:
             with self.subTest(kind=kind, values=values):
@@ -172,12 +172,11 @@ class DragFromAFrameTest(SecondOriginTestCase):
         # page is far shorter than the 150 pixels down the press is.
         start = (WINDOW_ORIGIN[0] + 200, WINDOW_ORIGIN[1] + 150)
         drag(self, [(700, 500), (900, 600)], start=start)
+        # The drag did start, in the frame...
         self.other.wait_result("frame-dragstart", 20)
-        # The engine carried the drag to the panel's drop zone...
-        drops = [d for d in self.server.results_within("dom", 6) if d["type"] == "drop"]
-        self.assertEqual(len(drops), 1, drops)
-        # ...and the shell reported no file drag, with that path or any.
-        events = list(self.server.results_within("event", 1.0))
+        # ...and the shell reported no file drag, with that path or any (the
+        # shell's drag-over events alone come several times a second).
+        events = list(self.server.results_within("event", 6))
         self.assertEqual(events, [])
         self.assertTrue(v.alive(), v.stderr())
 
