@@ -33,20 +33,29 @@ Result<void> probe_content_sandbox() {
   // The same kinds of namespace the engine asks for a content process. As a
   // user without privileges bwrap needs a user namespace for them, which the
   // kernel may refuse; that is the failure this run is for.
-  const char* argv[] = {kBwrapPath,     "--unshare-pid", "--unshare-ipc", "--unshare-uts",
-                        "--unshare-net", "--die-with-parent", "--ro-bind",    "/",
-                        "/",             "--",            "/bin/true",     nullptr};
+  const char* argv[] = {kBwrapPath,
+                        "--unshare-pid",
+                        "--unshare-ipc",
+                        "--unshare-uts",
+                        "--unshare-net",
+                        "--die-with-parent",
+                        "--ro-bind",
+                        "/",
+                        "/",
+                        "--",
+                        "/bin/true",
+                        nullptr};
   gchar* err = nullptr;
   gint status = 0;
   GError* error = nullptr;
-  const gboolean spawned = g_spawn_sync(
-      nullptr, const_cast<gchar**>(argv), nullptr,
-      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_CLOEXEC_PIPES), nullptr,
-      nullptr, nullptr, &err, &status, &error);
+  const gboolean spawned =
+      g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                   static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_CLOEXEC_PIPES),
+                   nullptr, nullptr, nullptr, &err, &status, &error);
   GCharPtr err_text(err);
   if (!spawned) {
-    std::string message = std::string(kCannotStart) + kBwrapPath + " could not be run: " +
-                          (error ? error->message : "unknown error");
+    std::string message = std::string(kCannotStart) + kBwrapPath +
+                          " could not be run: " + (error ? error->message : "unknown error");
     if (error) g_error_free(error);
     return fail(std::move(message));
   }

@@ -183,8 +183,7 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (expected >= kLargeBuffer) {
     note_buffer(expected);
     g_object_weak_ref(
-        G_OBJECT(request),
-        [](gpointer size, GObject*) { note_buffer(GPOINTER_TO_SIZE(size)); },
+        G_OBJECT(request), [](gpointer size, GObject*) { note_buffer(GPOINTER_TO_SIZE(size)); },
         GSIZE_TO_POINTER(expected));
   }
   if (request_headers) {
