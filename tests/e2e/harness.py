@@ -10,6 +10,7 @@ import fcntl
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -46,13 +47,15 @@ def _bring_loopback_up():
 
 def enter_private_network():
     """Re-runs this test process in a network namespace of its own, so that
-    the fixed panel ports never collide with another run on the machine. Call
+    the fixed panel ports never collide with another run on the machine, and
+    a mount namespace with X sockets of its own. Call
     at import time of a test module (harness does it for you). Set
     VORLIX_E2E_SHARED_NETWORK=1 to stay in the host's network."""
     if os.environ.get("VORLIX_E2E_SHARED_NETWORK") == "1":
         return
     if os.environ.get("VORLIX_E2E_IN_NETNS") == "1":
         _bring_loopback_up()
+        _private_x11_sockets()
         return
     if os.geteuid() != 0 or not shutil.which("unshare"):
         return
@@ -61,7 +64,18 @@ def enter_private_network():
     argv = [sys.executable] + (["-m", "unittest"] + sys.argv[1:] if as_module else sys.argv)
     sys.stdout.flush()
     sys.stderr.flush()
-    os.execvpe("unshare", ["unshare", "-n", "--"] + argv, env)
+    os.execvpe("unshare", ["unshare", "-n", "-m", "--"] + argv, env)
+
+
+def _private_x11_sockets():
+    """X servers of tests in other network namespaces all take display :0,
+    each reachable through its own abstract socket; the socket file
+    /tmp/.X11-unix/X0, the only way into the display from the engine's
+    sandbox (a network namespace of its own), would be theirs too. A folder
+    of this test's own (its mount namespace) keeps it ours."""
+    os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"],
+                   check=True)
 
 
 enter_private_network()
@@ -583,8 +597,15 @@ class Vorlix:
         return members
 
     def web_processes(self):
-        """Pids of the engine's web content processes (children of vorlix)."""
-        return [pid for pid, comm in _children(self.pid) if comm.startswith("WebKitWebProces")]
+        """Pids of the engine's web content processes: descendants of vorlix,
+        since in the sandbox they run under bwrap."""
+        stats = _proc_stats()
+        found, parents = [], {self.pid}
+        while parents:
+            children = [(p, comm) for p, comm, ppid, _ in stats if ppid in parents]
+            found += [p for p, comm in children if comm.startswith("WebKitWebProces")]
+            parents = {p for p, _ in children}
+        return found
 
     # -- clean-up
     def stop(self):
@@ -612,9 +633,18 @@ class Vorlix:
 
 # ------------------------------------------------------------- test case
 
+# In a session without a bus (the tests'), the engine's sandbox says so
+# twice: its D-Bus proxy cannot reach the session bus, and the content process
+# cannot reach the accessibility bus through it.
+ENGINE_NOISE = re.compile(r"^\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
+                          r"(Can't connect to a11y bus|Failed to connect to bus): ")
+
+
 def clean_stderr(text):
-    """stderr without lines that are not ours to judge (none known so far)."""
-    return "\n".join(line for line in text.splitlines() if line.strip())
+    """stderr without lines that are not ours to judge: blank lines and the
+    engine's ENGINE_NOISE."""
+    return "\n".join(line for line in text.splitlines()
+                     if line.strip() and not ENGINE_NOISE.match(line))
 
 
 class VorlixTestCase(unittest.TestCase):

@@ -156,7 +156,7 @@ Result<std::unique_ptr<Platform>> create_platform() {
   quirks::clear_inspector_environment();
   if (!gtk_init_check(nullptr, nullptr))
     return fail("unable to initialise GTK: cannot open display");
-  setup_web_context(webkit_web_context_get_default());
+  VORLIX_TRY(setup_web_context());
   return std::make_unique<GtkPlatform>();
 }
 

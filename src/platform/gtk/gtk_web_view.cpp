@@ -103,7 +103,8 @@ std::size_t declared_length(SoupMessageHeaders* headers) {
 Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
                                                        GtkWidget* toplevel) {
   std::unique_ptr<GtkWebView> self(new GtkWebView(std::move(options)));
-  WebKitWebContext* context = webkit_web_context_get_default();
+  WebKitWebContext* context = web_context();
+  if (!context) return fail("the web engine's context is not set up");
 
   self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   for (const auto& source : self->options_.document_start_scripts) {
@@ -174,6 +175,17 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
   SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
   const std::size_t expected = declared_length(request_headers);
+  // The engine has already copied the body into this process, read or not.
+  // A request refused from its headers never reads it, so the trim that
+  // follows large traffic is scheduled from the declared size: once now, for
+  // a request answered at once, and once when the engine lets go of the
+  // request (and of its body), for one dropped unanswered.
+  if (expected >= kLargeBuffer) {
+    note_buffer(expected);
+    g_object_weak_ref(
+        G_OBJECT(request), [](gpointer size, GObject*) { note_buffer(GPOINTER_TO_SIZE(size)); },
+        GSIZE_TO_POINTER(expected));
+  }
   if (request_headers) {
     SoupMessageHeadersIter iter;
     soup_message_headers_iter_init(&iter, request_headers);
