@@ -108,7 +108,11 @@ class WaylandTest(VorlixTestCase):
         self.addCleanup(bus.stop)
         self.server.panel_page = "wayland.html"
         v = self.launch(
-            env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": self.weston.socket,
+            # As in a desktop session: the compositor's socket by name, in
+            # the session's runtime folder. The engine's web content sandbox
+            # passes that socket (and only that) to its content processes.
+            env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": os.path.basename(self.weston.socket),
+                 "XDG_RUNTIME_DIR": self.weston.runtime,
                  "DBUS_SESSION_BUS_ADDRESS": bus.address,
                  # The accessibility bridge is how this test reads the menu bar.
                  "NO_AT_BRIDGE": "0",
