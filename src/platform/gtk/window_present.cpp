@@ -56,8 +56,20 @@ void present_window(GtkWindow* window, std::string_view token_view) {
   guint32 time = GDK_CURRENT_TIME;
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
 #ifdef GDK_WINDOWING_X11
-  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window))
+  if (gdk_window && GDK_IS_X11_WINDOW(gdk_window)) {
     time = x11_request_time(window, gdk_window, token);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) &&
+        gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdk_window),
+                                            gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"))) {
+      // The window manager de-iconifies, raises and focuses the window on
+      // _NET_ACTIVE_WINDOW, which is all gdk_window_focus sends. Mapping it
+      // again first, as gtk_window_present does, took an iconified window
+      // through a passing place off the screen, which the page heard of as
+      // two moves.
+      gdk_window_focus(gdk_window, time);
+      return;
+    }
+  }
 #endif
 #ifdef GDK_WINDOWING_WAYLAND
   // Presenting with no time makes GDK activate the surface with the display's
