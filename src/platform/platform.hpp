@@ -394,7 +394,8 @@ class InstanceClaim {
 
 struct ClaimResult {
   enum class Outcome {
-    claimed,      // this process is the one instance; `claim` holds it
+    claimed,      // this process goes on as the one instance; `claim` holds
+                  // the claim (null where nothing could be claimed)
     handed_over,  // a running instance took the request: this launch is done
     in_use,       // another instance holds the web data and could not be asked
     no_answer,    // a running instance was asked and did not answer

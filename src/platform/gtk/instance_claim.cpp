@@ -79,14 +79,16 @@ BusClaim claim_on_bus(const std::string& name) {
 }  // namespace
 
 ClaimResult claim_instance(std::string_view identifier) {
-  VORLIX_ASSERT_MAIN_THREAD();
+  ClaimResult result;
+  // Off the main thread start-up goes on to create_platform, which refuses
+  // with its own message; nothing here may run first.
+  if (!on_main_thread()) return result;
   // Both change process-wide state and must happen while this is the only
   // thread; the bus connection below starts GLib's worker thread. Doing them
   // again in create_platform changes nothing.
   quirks::set_program_name_before_init();
   quirks::clear_inspector_environment();
 
-  ClaimResult result;
   BusClaim bus = claim_on_bus(std::string(identifier));
   switch (bus.state) {
     case BusClaim::State::handed_over:
