@@ -233,6 +233,14 @@ class Window {
 
   virtual void show() = 0;
   virtual void focus() = 0;
+  // Brings the window forward at the request of another process (a later
+  // launch): shown, de-iconified, raised and focused as far as the window
+  // manager allows. `activation_token` is the desktop's startup-notification
+  // or activation token that launch was started with; empty when it had none.
+  virtual void present(std::string_view activation_token) {
+    (void)activation_token;
+    focus();
+  }
   // Asks for a close as the user would: on_close_requested decides.
   virtual void request_close() = 0;
   // Destroys the window at once, with no close request.
@@ -378,6 +386,51 @@ class Platform {
   // Installs the application's menu bar on every window, present and future.
   virtual Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) = 0;
 };
+
+// ---------------------------------------------------------- one instance
+// One Vorlix runs per user: a later launch hands its request over to the
+// running one and ends. Claimed once, at start-up, before the event loop.
+
+// A later launch's request: bring the window forward.
+struct Activation {
+  // The startup-notification (X11) or activation (Wayland) token the later
+  // launch was given by its launcher; empty when it had none.
+  std::string token;
+};
+
+// This process's claim to be the one running instance, held until the
+// process ends (the system lets go of it then, however the process ends).
+class InstanceClaim {
+ public:
+  virtual ~InstanceClaim() = default;
+  // Later launches' requests go to `handler`, on the main thread while the
+  // event loop runs. Requests that came before the handler are delivered to
+  // it, in order, when it is set.
+  virtual void on_activation(std::function<void(Activation)> handler) = 0;
+};
+
+struct ClaimResult {
+  enum class Outcome {
+    claimed,      // this process goes on as the one instance; `claim` holds
+                  // the claim (null where nothing could be claimed)
+    handed_over,  // a running instance took the request: this launch is done
+    in_use,       // another instance holds the web data and could not be asked
+    no_answer,    // a running instance was asked and did not answer
+  };
+  Outcome outcome = Outcome::claimed;
+  std::unique_ptr<InstanceClaim> claim;
+  // in_use: the web data folder that is in use. Otherwise empty.
+  std::string data_folder;
+  // A fact worth one line on standard error even though start-up goes on
+  // (the web data could not be locked); empty when there is none.
+  std::string warning;
+};
+
+// Claims the one instance for the application identifier `identifier` (a
+// reverse-DNS name, which also names the instance on the session bus). Main
+// thread, before the event loop is created; starts no window and touches no
+// web data unless the claim succeeds.
+using InstanceClaimer = std::function<ClaimResult(std::string_view identifier)>;
 
 // ------------------------------------------------------------------ desktop
 // Handing URLs and files to the user's other programs. Unlike the rest of

@@ -510,8 +510,13 @@ class Vorlix:
 
     def __init__(self, path, display, home, args=(), env=None, bus_address=None, wrapper=()):
         self.home = home
-        self.stdout_path = os.path.join(home, "..", f"stdout-{os.path.basename(home)}.txt")
-        self.stderr_path = os.path.join(home, "..", f"stderr-{os.path.basename(home)}.txt")
+        # One pair of files per launch, also for launches that share a home.
+        stem, n = os.path.basename(home), 1
+        while os.path.exists(os.path.join(home, "..", f"stderr-{stem}.txt")):
+            n += 1
+            stem = f"{os.path.basename(home)}-{n}"
+        self.stdout_path = os.path.join(home, "..", f"stdout-{stem}.txt")
+        self.stderr_path = os.path.join(home, "..", f"stderr-{stem}.txt")
         self.display = display
         base_env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
