@@ -77,9 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The identifier is drawn at random, so the input hardly ever names it:
   // the entry must still be there for the header that does, once.
   if (!got_entry) {
+    bool fetched = false;
+    ReplyChannel again(
+        [&](Reply r) { fetched = r.kind == Reply::Kind::ok_json && r.body == "[1,2,3]"; },
+        main_thread);
     request.headers.back().value = std::to_string(stored);
-    VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
-    VORLIX_FUZZ_CHECK(got_entry, header);
+    VORLIX_FUZZ_CHECK(service.handle(request, again), header);
+    VORLIX_FUZZ_CHECK(fetched, header);
   }
   return 0;
 }
