@@ -35,13 +35,20 @@ class BackForwardCacheTest(VorlixTestCase):
         self.assertEqual(restored["late"], ["after restore"])
         self.assertEqual(restored["early"], [])
         # Calls still running when the page left: answered with their own
-        # reply before it left, or never; nothing else reaches them.
+        # reply, or never, or refused as already received (the engine sent
+        # the cut-off request on after the restore, the command ran, and the
+        # transport's resend over messages was not run a second time);
+        # nothing else reaches them.
         print("\n  calls in flight when the page left: "
               + ", ".join("pending" if o.get("pending") else ("answered" if o.get("ok") else "failed")
                           for o in restored["inFlight"]))
         for i, outcome in enumerate(restored["inFlight"]):
-            if not outcome.get("pending"):
-                self.assertTrue(outcome.get("ok"), outcome)
+            if outcome.get("pending"):
+                continue
+            if not outcome.get("ok"):
+                self.assertEqual(outcome.get("error"),
+                                 "this call was already received and is not run a second time")
+            else:
                 self.assertTrue(outcome["value"].startswith(f"Hello, in flight {i}!"), outcome)
 
         self.assertEqual(self.server.results.get("page-error", []), [])

@@ -215,8 +215,7 @@ class WaylandSingleInstanceTest(VorlixTestCase):
         bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
         self.addCleanup(bus.stop)
         home = self.new_home()
-        env = {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": self.weston.socket,
-               "DBUS_SESSION_BUS_ADDRESS": bus.address}
+        env = {**self.weston.client_env(), "DBUS_SESSION_BUS_ADDRESS": bus.address}
         first = self.launch(home=home, env=env, wrapper=["env", "-u", "DISPLAY"])
         self.server.wait_result("loaded", 60)
         web = sorted(first.web_processes())

@@ -25,9 +25,11 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 # What GTK prints in this setting that is not about the program: the headless
-# compositor offers no seat (no keyboard), and the accessibility bridge
-# complains while the window goes away at quit.
+# compositor offers no seat (no keyboard), the accessibility bridge
+# complains while the window goes away at quit, and the engine's sandboxed
+# content process finds no settings portal on the test's private bus.
 NOISE = ("gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed",
+         "Failed to read portal settings: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown",
          "gdk_window_get_window_type: assertion 'GDK_IS_WINDOW (window)' failed",
          "invalid cast from 'GtkToplevelAccessible' to 'GtkAccessible'",
          "gtk_accessible_get_widget: assertion 'GTK_IS_ACCESSIBLE (accessible)' failed")
@@ -45,6 +47,14 @@ class Weston:
         self.runtime = runtime
         self.socket = os.path.join(runtime, "wayland-vorlix-e2e")
         self.process = None
+
+    def client_env(self):
+        """A Wayland client's environment, as in a desktop session: the
+        compositor's socket by name, in the session's runtime folder. The
+        engine's web content sandbox passes that socket (and only that) to
+        its content processes."""
+        return {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": os.path.basename(self.socket),
+                "XDG_RUNTIME_DIR": self.runtime}
 
     def start(self):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
@@ -108,11 +118,7 @@ class WaylandTest(VorlixTestCase):
         self.addCleanup(bus.stop)
         self.server.panel_page = "wayland.html"
         v = self.launch(
-            # As in a desktop session: the compositor's socket by name, in
-            # the session's runtime folder. The engine's web content sandbox
-            # passes that socket (and only that) to its content processes.
-            env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": os.path.basename(self.weston.socket),
-                 "XDG_RUNTIME_DIR": self.weston.runtime,
+            env={**self.weston.client_env(),
                  "DBUS_SESSION_BUS_ADDRESS": bus.address,
                  # The accessibility bridge is how this test reads the menu bar.
                  "NO_AT_BRIDGE": "0",
