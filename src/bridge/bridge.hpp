@@ -13,7 +13,8 @@
 
 #include "acl/scope_store.hpp"
 #include "bridge/dispatch.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/main_thread.hpp"
+#include "bridge/page_load.hpp"
 #include "bridge/scheme_transport.hpp"
 #include "bridge/service_registry.hpp"
 #include "bridge/url_memo.hpp"

@@ -13,7 +13,9 @@
 #include "base/json.hpp"
 #include "bridge/channel_data_queue.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/main_thread.hpp"
+#include "bridge/script_evaluator.hpp"
+#include "bridge/worker_pool.hpp"
 #include "fuzz_input.hpp"
 #include "menu/default_menu.hpp"
 #include "shell/services/menu_service.hpp"
@@ -59,7 +61,7 @@ class SameThread final : public bridge::MainThread {
   void post(std::function<void()> task) override { task(); }
 };
 
-class NoRuntime final : public bridge::Runtime {
+class NoRuntime final : public bridge::WorkerPool {
  public:
   void spawn(std::function<void()> task) override { task(); }
 };

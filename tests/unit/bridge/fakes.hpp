@@ -8,7 +8,7 @@
 #include "base/json.hpp"
 #include "base/json_writer.hpp"
 #include "bridge/command_request.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/main_thread.hpp"
 
 namespace vorlix::bridge::testing_support {
 

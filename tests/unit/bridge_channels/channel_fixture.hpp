@@ -9,7 +9,8 @@
 
 #include "base/json.hpp"
 #include "bridge/command_request.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/main_thread.hpp"
+#include "bridge/script_evaluator.hpp"
 
 namespace vorlix::bridge::testing {
 

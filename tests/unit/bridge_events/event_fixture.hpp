@@ -30,7 +30,7 @@ class SameThread final : public MainThread {
   void post(std::function<void()> task) override { task(); }
 };
 
-class QueuedRuntime final : public Runtime {
+class QueuedRuntime final : public WorkerPool {
  public:
   void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   void run_all() {

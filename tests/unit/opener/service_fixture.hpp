@@ -55,7 +55,7 @@ class RecordingRevealer : public platform::Revealer {
   std::deque<Done> pending;
 };
 
-class HeldPool : public bridge::Runtime {
+class HeldPool : public bridge::WorkerPool {
  public:
   void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   void run_all() {

@@ -60,7 +60,7 @@ class SameThread final : public bridge::MainThread {
   void post(std::function<void()> task) override { task(); }
 };
 
-class NoRuntime final : public bridge::Runtime {
+class NoRuntime final : public bridge::WorkerPool {
  public:
   void spawn(std::function<void()> task) override { task(); }
 };

@@ -7,7 +7,7 @@
 #include "base/json.hpp"
 #include "bridge/command_request.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/main_thread.hpp"
 #include "bridge/service.hpp"
 
 namespace vorlix::shell::testing {
