@@ -27,7 +27,7 @@ Result<ChannelDataId> ChannelDataQueue::store(const PageRef& page, Reply body) {
   // been told to fetch.
   do {
     std::array<std::uint8_t, sizeof id> bytes{};
-    if (auto drawn = fill_random(bytes); !drawn) return std::unexpected(drawn.error());
+    VORLIX_TRY(fill_random(bytes));
     std::memcpy(&id, bytes.data(), sizeof id);
   } while (entries_.contains(id));
   entries_.emplace(id, Entry{page, std::move(body)});

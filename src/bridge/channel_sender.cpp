@@ -65,12 +65,11 @@ Result<void> Channel::deliver(Reply body) const {
         s.scripts->evaluate(s.page, raw ? channel_raw_script(document, s.id, index, body.body)
                                         : channel_json_script(document, s.id, index, body.body));
   } else {
-    auto data_id = s.queue->store(s.page, std::move(body));
-    if (!data_id) return std::unexpected(data_id.error());
+    const auto data_id = VORLIX_TRY(s.queue->store(s.page, std::move(body)));
     queued =
-        s.scripts->evaluate(s.page, channel_fetch_script(s.page.document, s.id, index, *data_id));
+        s.scripts->evaluate(s.page, channel_fetch_script(s.page.document, s.id, index, data_id));
     // The page will never be told to fetch it: it must not wait in the queue.
-    if (!queued) (void)s.queue->take(*data_id, s.page);
+    if (!queued) (void)s.queue->take(data_id, s.page);
   }
   if (!queued) return queued;
   s.next_index.store(index + 1);
@@ -79,10 +78,9 @@ Result<void> Channel::deliver(Reply body) const {
 
 Result<Channel> channel_arg(const Args& args, std::string_view key, ScriptEvaluator& scripts,
                             std::shared_ptr<ChannelDataQueue> queue) {
-  auto id = channel_id_arg(args, key);
-  if (!id) return std::unexpected(id.error());
+  const auto id = VORLIX_TRY(channel_id_arg(args, key));
   const CommandRequest& request = args.request();
-  return Channel(*id, page_of(request), scripts, std::move(queue));
+  return Channel(id, page_of(request), scripts, std::move(queue));
 }
 
 }  // namespace vorlix::bridge

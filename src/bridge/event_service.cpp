@@ -15,7 +15,7 @@ struct EventService::State {
   // Set once by setup() on the main thread before any command or emit; the
   // shell that owns them outlives the service and its tasks.
   ScriptEvaluator* scripts = nullptr;
-  Runtime* runtime = nullptr;
+  WorkerPool* workers = nullptr;
 
   // Evaluates the delivery script in every web view with selected listeners.
   void deliver(std::string_view event, const std::optional<EventTarget>& sent_to,
@@ -48,7 +48,7 @@ EventService::EventService() : state_(std::make_shared<State>()) {}
 
 Result<void> EventService::setup(const ServiceContext& context) {
   state_->scripts = &context.scripts;
-  state_->runtime = &context.runtime;
+  state_->workers = &context.workers;
   return {};
 }
 
@@ -125,13 +125,13 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
 
 bool EventService::handle(CommandRequest& request, ReplyChannel& reply) {
   if (std::ranges::find(kCommands, request.command) == kCommands.end()) return false;
-  if (state_->runtime == nullptr || state_->scripts == nullptr) {
+  if (state_->workers == nullptr || state_->scripts == nullptr) {
     reply.send(Reply::error_message("the event service is not set up"));
     return true;
   }
   // std::function needs a copyable task; the request itself is move-only.
   auto owned = std::make_shared<CommandRequest>(std::move(request));
-  state_->runtime->spawn(
+  state_->workers->spawn(
       [state = state_, owned, reply] { reply.send(to_reply(run(*state, *owned))); });
   return true;
 }

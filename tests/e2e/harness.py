@@ -104,6 +104,11 @@ def run_tool(args, display, timeout=10.0, check=True):
     return p.stdout
 
 
+def press(display, *keys, delay_ms=80):
+    """Types `keys` (xdotool key names) on `display`, `delay_ms` apart."""
+    run_tool(["xdotool", "key", "--delay", str(delay_ms), *keys], display)
+
+
 def binary(name="vorlix-e2e-http"):
     path = os.path.join(BUILD_DIR, name)
     if not os.access(path, os.X_OK):
@@ -644,6 +649,14 @@ class Vorlix:
 ENGINE_NOISE = re.compile(r"^\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
                           r"(Can't connect to a11y bus|Failed to connect to bus): ")
 
+# What the program writes for each request refused for its invocation key.
+BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
+
+
+def bad_key_lines(text):
+    """The presented values of the bad-key lines in `text` (a stderr), as quoted."""
+    return [m.group(1) for m in map(BAD_KEY_LINE.match, text.splitlines()) if m]
+
 
 def clean_stderr(text):
     """stderr without lines that are not ours to judge: blank lines and the
@@ -747,3 +760,85 @@ class SecondOriginTestCase(VorlixTestCase):
     def setUp(self):
         super().setUp()
         self.other.reset()
+
+
+# ------------------------------------------------------------------- HTTPS
+
+SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
+
+
+def make_certificates(directory):
+    """A throwaway CA and a certificate for localhost signed by it."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=directory, check=True, capture_output=True, timeout=60)
+
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.crt",
+            "-days", "2", "-subj", "/CN=Vorlix e2e test CA",
+            "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "leaf.key", "-out", "leaf.csr",
+            "-subj", "/CN=localhost")
+    with open(os.path.join(directory, "leaf.ext"), "w") as f:
+        f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n"
+                "extendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n")
+    openssl("x509", "-req", "-in", "leaf.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+            "-CAcreateserial", "-out", "leaf.crt", "-days", "2", "-extfile", "leaf.ext")
+    bundle = os.path.join(directory, "bundle.crt")
+    with open(bundle, "wb") as out:
+        with open(SYSTEM_BUNDLE, "rb") as system:
+            out.write(system.read())
+        with open(os.path.join(directory, "ca.crt"), "rb") as ca:
+            out.write(b"\n" + ca.read())
+    return bundle
+
+
+class HttpsTestCase(VorlixTestCase):
+    """A test case with a panel server over HTTPS (`self.https`) on HTTPS_PORT,
+    its certificate signed by a throwaway CA that a launch trusts only inside
+    its own mount namespace (`self.trusted()` as the launch's wrapper)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("openssl"):
+            raise unittest.SkipTest("needs root, unshare and openssl to trust a test CA")
+        if not os.path.exists(SYSTEM_BUNDLE):
+            raise unittest.SkipTest(f"{SYSTEM_BUNDLE} missing")
+        super().setUpClass()
+        cls.cert_dir = tempfile.mkdtemp(prefix="vorlix-e2e-tls-")
+        cls.bundle = make_certificates(cls.cert_dir)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(cls.cert_dir, "leaf.crt"), os.path.join(cls.cert_dir, "leaf.key"))
+        cls.https = PanelServer(HTTPS_PORT, context).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.https.stop()
+        shutil.rmtree(cls.cert_dir, True)
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.https.reset()
+
+    def trusted(self):
+        # The CA is trusted in this mount namespace only: the system's bundle
+        # file is replaced by ours for the one process tree.
+        return ["unshare", "-m", "--", "sh", "-c",
+                'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', self.bundle]
+
+
+# ----------------------------------------------------------------- AT-SPI
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # with python3-gi and the AT-SPI typelib
+
+
+def atspi_menu(bus_address, *args):
+    """Runs atspi_menu.py (describe, activate, dialog) against the program on
+    the session bus `bus_address`; its stdout. Fails the test on an error."""
+    p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu.py"), *args],
+                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                            "DBUS_SESSION_BUS_ADDRESS": bus_address},
+                       capture_output=True, text=True, timeout=60)
+    if p.returncode != 0:
+        raise AssertionError(f"atspi_menu.py {' '.join(args)} failed ({p.returncode}): {p.stderr}")
+    return p.stdout

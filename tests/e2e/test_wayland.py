@@ -15,13 +15,11 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, wait_until
+from harness import PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, atspi_menu, wait_until
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
                "but the IPC call used a bytes payload")
-SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 # What GTK prints in this setting that is not about the program: the headless
@@ -105,14 +103,6 @@ class WaylandTest(VorlixTestCase):
         cls.weston.stop()
         shutil.rmtree(cls.root, True)
 
-    def atspi(self, bus, *args):
-        p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu.py"), *args],
-                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                "DBUS_SESSION_BUS_ADDRESS": bus.address},
-                           capture_output=True, text=True, timeout=60)
-        self.assertEqual(p.returncode, 0, p.stderr)
-        return p.stdout
-
     def test_panel_greet_menu_bar_and_quit(self):
         bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
         self.addCleanup(bus.stop)
@@ -142,7 +132,7 @@ class WaylandTest(VorlixTestCase):
         # (0, 0) (docs/wayland.md).
         self.assertEqual(out["innerSize"], {"ok": True, "value": {"width": 1280, "height": 800}})
         self.assertEqual(out["outerPosition"], {"ok": True, "value": {"x": 0, "y": 0}})
-        menus = json.loads(self.atspi(bus, "describe", "vorlix"))
+        menus = json.loads(atspi_menu(bus.address, "describe", "vorlix"))
         names = [m["name"] for m in menus]
         for name in ("File", "Edit", "View", "Window", "Help"):
             self.assertIn(name, names)
@@ -151,6 +141,6 @@ class WaylandTest(VorlixTestCase):
         # GTK writes the Control accelerator as <Primary> (Control on Linux).
         self.assertRegex(quit_items[0]["keys"], r"<(Primary|Control)>q$")
 
-        self.atspi(bus, "activate", "vorlix", "Quit Vorlix")
+        atspi_menu(bus.address, "activate", "vorlix", "Quit Vorlix")
         self.assertEqual(v.wait_exit(15), 0, v.stderr())
         self.assertEqual(toolkit_noise_removed(v.stderr()), "")

@@ -13,8 +13,9 @@
 #include "bridge/channel_id.hpp"
 #include "bridge/channel_scripts.hpp"
 #include "bridge/channel_service.hpp"
+#include "bridge/main_thread.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -58,7 +58,7 @@ class ChannelTest : public ::testing::Test {
   }
 
   RecordingScripts scripts;
-  SameThread main_thread;
+  InlineMainThread main_thread;
   std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>();
   ChannelService service{queue};
 };
