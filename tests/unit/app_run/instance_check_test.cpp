@@ -11,37 +11,13 @@
 #include <string>
 
 #include "app/run.hpp"
+#include "unit/support/child_process.hpp"
 
 namespace vorlix {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
-
-Outcome in_child(const std::function<void()>& body) {
-  int pipe_fds[2];
-  EXPECT_EQ(pipe(pipe_fds), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_fds[1], STDERR_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    body();
-    _exit(77);
-  }
-  close(pipe_fds[1]);
-  Outcome out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.err.append(buf, static_cast<size_t>(n));
-  close(pipe_fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  out.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  return out;
-}
+using Outcome = test::ChildOutcome;
+using test::in_child;
 
 class IdleClaim final : public platform::InstanceClaim {
  public:
