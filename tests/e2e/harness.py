@@ -83,6 +83,23 @@ enter_private_network()
 
 # --------------------------------------------------------------- utilities
 
+# A second GTK program whose window the window manager focuses (the drag
+# source tool with a text offer), for tests about focus moving away.
+GI_PYTHON = "/usr/bin/python3"
+OTHER_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
+
+
+def open_other_window(case):
+    """Starts another program's window on `case`'s display; it is killed when
+    the test ends."""
+    env = dict(os.environ, DISPLAY=case.display)
+    other = subprocess.Popen([GI_PYTHON, OTHER_PROGRAM, "text", "x"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    case.addCleanup(lambda: (other.kill(), other.wait()))
+    case.assertEqual(other.stdout.readline().strip(), "ready")
+    return other
+
+
 def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05, what="condition"):
     """Polls `predicate` until it returns a truthy value; fails after `timeout`."""
     deadline = time.monotonic() + timeout

@@ -5,18 +5,15 @@ lock on the web data folder stops it with its own status and line."""
 import os
 import re
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
 import test_wayland
-from harness import SessionBus, VorlixTestCase, run_tool, wait_until
+from harness import SessionBus, VorlixTestCase, run_tool, wait_until, open_other_window
 
 # The GTK bindings (python3-gi) belong to the system interpreter.
-GI_PYTHON = "/usr/bin/python3"
-OTHER_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
 
 ALREADY_RUNNING_STATUS = 75
 ALREADY_RUNNING_LINE = ("vorlix: Vorlix is already running for this user (its web data in {} is in use); "
@@ -48,12 +45,7 @@ class SingleInstanceTest(VorlixTestCase):
 
     def other_window(self):
         """Another program's window, which the window manager focuses."""
-        env = dict(os.environ, DISPLAY=self.display)
-        other = subprocess.Popen([GI_PYTHON, OTHER_PROGRAM, "text", "x"], env=env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(lambda: (other.kill(), other.wait()))
-        self.assertEqual(other.stdout.readline().strip(), "ready")
-        return other
+        return open_other_window(self)
 
     def visible_vorlix_windows(self):
         out = run_tool(["xdotool", "search", "--onlyvisible", "--name", "^Vorlix$"], self.display, check=False)
