@@ -149,6 +149,8 @@ def main():
     parser.add_argument("--query", default="", help="extra query for the page, e.g. small=100")
     parser.add_argument("--only", default="", help="scheme or message: one transport only")
     parser.add_argument("--no-core", action="store_true", help="skip the core benchmarks")
+    parser.add_argument("--profile-loop", default="small", choices=("small", "concurrent", "event"),
+                        help="the page's loop that --profile records")
     parser.add_argument("--profile", default="", help="folder: record `perf record -a -g` of "
                         "every launch's small-call loop there (see profile.py)")
     args = parser.parse_args()
@@ -193,20 +195,21 @@ def main():
 
     def mark(handler):
         # "<loop>-start" and "<loop>-end&calls=N" around a loop of the page
-        # ("small", "event"): the CPU each thread used between them, per call.
-        # Unlike the page's clock it does not depend on which core each
-        # process happened to run on, so it shows the programs' costs more
-        # steadily. A profile, when asked for, covers the small-call loop.
+        # ("small", "concurrent", "event"): the CPU each thread used between
+        # them, per call. Unlike the page's clock it does not depend on which
+        # core each process happened to run on, so it shows the programs' costs
+        # more steadily. A profile, when asked for, covers the loop named by
+        # --profile-loop (the small-call loop unless told).
         loop, _, edge = query_of(handler, "phase").rpartition("-")
         if edge == "start":
-            if loop == "small" and args.profile:
+            if loop == args.profile_loop and args.profile:
                 state["perf"] = start_profile(args.profile, state)
             state["cpuAt", loop] = thread_cpu(state["pgrp"])
         elif edge == "end" and ("cpuAt", loop) in state:
             calls = int(query_of(handler, "calls"))
             state["cpuPer", loop] = cpu_per_call(state.pop(("cpuAt", loop)),
                                                  thread_cpu(state["pgrp"]), calls)
-            if loop == "small" and state.get("perf"):
+            if loop == args.profile_loop and state.get("perf"):
                 stop_profile(state.pop("perf"))
         handler.send_body(200, b"", "text/plain")
 
@@ -246,6 +249,7 @@ def main():
                 check_transport(program, transport, page)
                 figures = figures_of(page, state["memory"], started_ms)
                 figures["cpu"] = state.pop(("cpuPer", "small"), {})
+                concurrent_cpu = state.pop(("cpuPer", "concurrent"), {})
                 if "eventMedianMs" in page:
                     figures["event"] = {"medianMs": page["eventMedianMs"],
                                         "cpu": state.pop(("cpuPer", "event"), {})}
@@ -254,7 +258,10 @@ def main():
                       f"small {page['smallMedianMs']:.3f} ms, 4 MiB {page['echo']['4MiB']:.1f} ms; "
                       "µs of CPU per small call: " + ", ".join(
                           f"{role} {v['main']:.0f} + {v['other']:.0f}"
-                          for role, v in sorted(figures["cpu"].items())),
+                          for role, v in sorted(figures["cpu"].items()))
+                      + "; in the 100 concurrent calls: " + ", ".join(
+                          f"{role} {v['main']:.0f} + {v['other']:.0f}"
+                          for role, v in sorted(concurrent_cpu.items())),
                       file=sys.stderr, flush=True)
     finally:
         server.stop()
