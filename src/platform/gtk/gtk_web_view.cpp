@@ -8,6 +8,7 @@
 #include "base/json.hpp"
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/developer_tools.hpp"
+#include "platform/gtk/file_chooser.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/heap_trim.hpp"
 #include "platform/gtk/permission_prompt.hpp"
@@ -164,6 +165,7 @@ void GtkWebView::connect_signals() {
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.
