@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +21,15 @@ namespace vorlix {
 RunOptions default_run_options() {
   return RunOptions{
       .build_record = [] { return app::build_record(EmbeddedAssets{}); },
-      .make_platform = platform::gtk::create_platform,
+      .make_platform =
+          [] {
+            if (app::kDeveloperTools)
+              std::fputs(
+                  "vorlix: developers' build: web inspector on (Ctrl+Shift+I), page console "
+                  "messages on standard error\n",
+                  stderr);
+            return platform::gtk::create_platform_with({.developer_tools = app::kDeveloperTools});
+          },
       .claim_instance = platform::gtk::claim_instance,
   };
 }

@@ -8,9 +8,11 @@
 
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
+#include "platform/gtk/developer_tools.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/quirks.hpp"
+#include "platform/gtk/settings_portal.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/task_queue.hpp"
 
@@ -51,6 +53,12 @@ class GLibDelayedTask final : public DelayedTask {
 
 class GtkPlatform final : public Platform {
  public:
+  // The desktop's dark preference is known before the first window exists.
+  GtkPlatform()
+      : desktop_scheme_(ColorSchemeWatch::start([this](ColorScheme scheme) {
+          appearance_.set_desktop_prefers_dark(scheme == ColorScheme::prefer_dark);
+        })) {}
+
   int run(std::function<void()> on_ready) override {
     VORLIX_ASSERT_MAIN_THREAD();
     on_ready_ = std::move(on_ready);
@@ -144,14 +152,16 @@ class GtkPlatform final : public Platform {
   bool quitting_ = false;
   TaskQueue tasks_;
   AppearanceOverride appearance_;
+  std::unique_ptr<ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
   // The menu's Quit ends the loop with status 0 at once.
   MenuEnvironment menus_{[this] { quit(0); }};
 };
 
 }  // namespace
 
-Result<std::unique_ptr<Platform>> create_platform() {
+Result<std::unique_ptr<Platform>> create_platform_with(BackendOptions options) {
   if (!on_main_thread()) return fail("the event loop must be created on the main thread");
+  if (options.developer_tools) enable_developer_tools();
   quirks::set_program_name_before_init();
   quirks::clear_inspector_environment();
   if (!gtk_init_check(nullptr, nullptr))

@@ -7,11 +7,14 @@
 
 #include "base/json.hpp"
 #include "base/main_thread_check.hpp"
+#include "platform/gtk/developer_tools.hpp"
+#include "platform/gtk/file_chooser.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/heap_trim.hpp"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/gtk/web_notifications.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -127,6 +130,7 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                    self->content_.get(), "settings", settings.get(), nullptr)));
   if (!self->view_) return fail("unable to create the web view");
+  add_developer_tools(self->view_.get(), settings.get(), toplevel);
   g_object_set_data(G_OBJECT(self->view_.get()), kOwnerKey, self.get());
   self->connect_signals();
 
@@ -160,6 +164,8 @@ void GtkWebView::connect_signals() {
                    this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.
