@@ -1,7 +1,6 @@
 #pragma once
 #include <expected>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace vorlix {
@@ -17,12 +16,6 @@ using Result = std::expected<T, Error>;
 
 inline std::unexpected<Error> fail(std::string message) {
   return std::unexpected<Error>(Error{std::move(message)});
-}
-
-// What a platform or build without a feature answers; the one place that
-// words it: "<what> is not available on this platform".
-inline std::unexpected<Error> not_available(std::string_view what) {
-  return fail(std::string(what) + " is not available on this platform");
 }
 
 }  // namespace vorlix

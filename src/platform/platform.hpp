@@ -19,6 +19,7 @@
 #include "base/drag_phase.hpp"
 #include "base/error.hpp"
 #include "base/http_message.hpp"
+#include "base/not_available.hpp"
 #include "base/theme.hpp"
 #include "platform/menu.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/not_available.hpp"
 #include "bridge/channel_id.hpp"
 #include "bridge/command_table.hpp"
 #include "shell/services/image_resource.hpp"

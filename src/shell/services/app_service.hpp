@@ -37,7 +37,7 @@ struct AppInfo {
 AppInfo app_info_from(const ConfigRecord& record);
 
 // Operations that need the platform. An unset hook answers that the
-// operation is not available (base/error.hpp, not_available).
+// operation is not available (base/not_available.hpp).
 struct AppHooks {
   std::function<Result<void>()> hide;  // hide every window of the application
   std::function<Result<void>()> show;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/not_available.hpp"
 #include "bridge/command_table.hpp"
 #include "shell/services/host_change_args.hpp"
 #include "shell/services/resource_table.hpp"
