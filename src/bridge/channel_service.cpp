@@ -1,41 +1,55 @@
 #include "bridge/channel_service.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "bridge/channel_scripts.hpp"
+#include "bridge/command_table.hpp"
 #include "bridge/http_headers.hpp"
 
 namespace vorlix::bridge {
 namespace {
 
-std::optional<ChannelDataId> data_id(const std::vector<Header>& headers) {
-  auto value = find_header(headers, kChannelDataHeader);
-  if (!value || value->empty()) return std::nullopt;
+using S = ChannelDataQueue;
+
+struct FetchArgs {
+  ChannelDataId id = 0;
+};
+// The Vorlix-Channel-Data header names the entry.
+Result<FetchArgs> read_fetch(S&, const CommandCall& call) {
+  auto value = find_header(call.request.headers, kChannelDataHeader);
+  if (!value || value->empty()) return fail("missing channel id header");
   const char* end = value->data() + value->size();
   ChannelDataId id = 0;
   auto [stop, ec] = std::from_chars(value->data(), end, id);
-  if (ec != std::errc() || stop != end) return std::nullopt;
-  return id;
+  if (ec != std::errc() || stop != end) return fail("missing channel id header");
+  return FetchArgs{id};
 }
+// The entry as stored (JSON or raw bytes), removed from the queue.
+Result<Reply> fetch(S& queue, const CommandCall& call, FetchArgs args) {
+  auto entry = queue.take(args.id, page_of(call.request));
+  if (!entry) return fail("data not found");
+  return std::move(*entry);
+}
+
+constexpr auto kCommands = std::to_array<Command<S>>({
+    command<S, read_fetch, fetch>("fetch"),
+});
 
 }  // namespace
 
 ChannelService::ChannelService(std::shared_ptr<ChannelDataQueue> queue)
     : queue_(std::move(queue)) {}
 
+std::vector<std::string_view> ChannelService::commands() const {
+  return command_names(std::span<const Command<S>>(kCommands));
+}
+
 bool ChannelService::handle(CommandRequest& request, ReplyChannel& reply) {
-  if (request.command != "fetch") return false;
-  const auto id = data_id(request.headers);
-  if (!id) {
-    reply.send(Reply::error_message("missing channel id header"));
-    return true;
-  }
-  auto entry = queue_->take(*id, page_of(request));
-  reply.send(entry ? std::move(*entry) : Reply::error_message("data not found"));
-  return true;
+  return run_command(std::span<const Command<S>>(kCommands), *queue_, request, reply);
 }
 
 }  // namespace vorlix::bridge

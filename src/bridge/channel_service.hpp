@@ -17,6 +17,7 @@ class ChannelService final : public Service {
   explicit ChannelService(std::shared_ptr<ChannelDataQueue> queue);
 
   std::string_view name() const override { return kChannelServiceName; }
+  std::vector<std::string_view> commands() const override;
   // fetch: the Vorlix-Channel-Data header names the entry; the reply is the
   // entry as stored (JSON or raw bytes), removed from the queue. Errors:
   // "missing channel id header", "data not found".

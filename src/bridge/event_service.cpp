@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/json_writer.hpp"
+#include "bridge/command_table.hpp"
 #include "bridge/event_name.hpp"
 #include "bridge/event_scripts.hpp"
 #include "js/bridge_scripts.hpp"
@@ -13,9 +14,8 @@ namespace vorlix::bridge {
 struct EventService::State {
   EventRegistry registry;
   // Set once by setup() on the main thread before any command or emit; the
-  // shell that owns them outlives the service and its tasks.
+  // shell that owns it outlives the service.
   ScriptEvaluator* scripts = nullptr;
-  WorkerPool* workers = nullptr;
 
   // Evaluates the delivery script in every web view with selected listeners.
   void deliver(std::string_view event, const std::optional<EventTarget>& sent_to,
@@ -31,78 +31,28 @@ struct EventService::State {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kCommands = {"listen", "unlisten", "emit", "emit_to"};
+using S = EventService::State;
+using Json = nlohmann::json;
 
 // The payload as JSON text; an absent payload is null.
 Result<std::string> payload_arg(const Args& args) {
-  auto payload = args.optional_value("payload");
-  if (!payload) return std::unexpected(payload.error());
-  return *payload ? (*payload)->to_json() : std::string("null");
+  const auto payload = VORLIX_TRY(args.optional_value("payload"));
+  return payload ? payload->to_json() : std::string("null");
 }
 
-Result<std::string> listen(EventService::State& state, const CommandRequest& request);
-
-}  // namespace
-
-EventService::EventService() : state_(std::make_shared<State>()) {}
-
-Result<void> EventService::setup(const ServiceContext& context) {
-  state_->scripts = &context.scripts;
-  state_->workers = &context.workers;
-  return {};
+struct ListenArgs {
+  std::string event;
+  EventTarget target;
+  std::uint32_t handler = 0;
+};
+Result<ListenArgs> read_listen(S&, const CommandCall& call) {
+  auto event = VORLIX_TRY(event_name_arg(call.args));
+  auto target = VORLIX_TRY(event_target_arg(call.args));
+  const std::uint32_t handler = VORLIX_TRY(call.args.u32("handler"));
+  return ListenArgs{std::move(event), std::move(target), handler};
 }
-
-std::optional<std::string> EventService::page_script() const {
-  return std::string(js::bridge_event_page);
-}
-
-namespace {
-
-Reply to_reply(const Result<std::string>& result) {
-  return result ? Reply::ok_json(*result) : Reply::error_message(result.error().message);
-}
-
-Result<std::string> run(EventService::State& state, const CommandRequest& request) {
-  const Args args(request);
-  const std::string& command = request.command;
-  if (command == "listen") return listen(state, request);
-  if (command == "unlisten") {
-    auto event = event_name_arg(args);
-    if (!event) return std::unexpected(event.error());
-    auto event_id = args.u32("eventId");
-    if (!event_id) return std::unexpected(event_id.error());
-    state.registry.remove(*event, *event_id);
-    return "null";
-  }
-  if (command == "emit") {
-    auto event = event_name_arg(args);
-    if (!event) return std::unexpected(event.error());
-    auto payload = payload_arg(args);
-    if (!payload) return std::unexpected(payload.error());
-    state.deliver(*event, std::nullopt, *payload);
-    return "null";
-  }
-  // emit_to: the target comes first among its arguments.
-  auto target = event_target_arg(args);
-  if (!target) return std::unexpected(target.error());
-  auto event = event_name_arg(args);
-  if (!event) return std::unexpected(event.error());
-  auto payload = payload_arg(args);
-  if (!payload) return std::unexpected(payload.error());
-  state.deliver(*event, *target, *payload);
-  return "null";
-}
-
-Result<std::string> listen(EventService::State& state, const CommandRequest& request) {
-  const Args args(request);
-  auto event = event_name_arg(args);
-  if (!event) return std::unexpected(event.error());
-  auto target = event_target_arg(args);
-  if (!target) return std::unexpected(target.error());
-  auto handler = args.u32("handler");
-  if (!handler) return std::unexpected(handler.error());
-
-  const PageRef page = page_of(request);
+Result<Json> listen(S& state, const CommandCall& call, ListenArgs args) {
+  const PageRef page = page_of(call.request);
   // Refused before the page entry exists, so a page at the limit is told so
   // and gets no entry that leads nowhere.
   if (state.registry.count(page.webview_label) >= kMaxListenersPerWebview)
@@ -112,28 +62,81 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   // record is evaluated after the listen script on the main thread's queue.
   // A listen script that cannot be queued (the web view or its page is gone)
   // records nothing.
-  if (auto queued = state.scripts->evaluate(
-          page, listen_script(page.document, *event, event_id, *target, *handler));
-      !queued)
-    return std::unexpected(queued.error());
-  if (auto added = state.registry.add(page, *event, event_id, std::move(*target)); !added)
-    return std::unexpected(added.error());
-  return std::to_string(event_id);
+  VORLIX_TRY(state.scripts->evaluate(
+      page, listen_script(page.document, args.event, event_id, args.target, args.handler)));
+  VORLIX_TRY(state.registry.add(page, args.event, event_id, std::move(args.target)));
+  return event_id;
 }
+
+struct UnlistenArgs {
+  std::string event;
+  std::uint32_t event_id = 0;
+};
+Result<UnlistenArgs> read_unlisten(S&, const CommandCall& call) {
+  auto event = VORLIX_TRY(event_name_arg(call.args));
+  const std::uint32_t event_id = VORLIX_TRY(call.args.u32("eventId"));
+  return UnlistenArgs{std::move(event), event_id};
+}
+Result<Json> unlisten(S& state, const CommandCall&, UnlistenArgs args) {
+  state.registry.remove(args.event, args.event_id);
+  return nullptr;
+}
+
+struct EmitArgs {
+  std::optional<EventTarget> target;  // nothing: every listener of the event
+  std::string event;
+  std::string payload;  // JSON text
+};
+Result<EmitArgs> read_emit(S&, const CommandCall& call) {
+  auto event = VORLIX_TRY(event_name_arg(call.args));
+  auto payload = VORLIX_TRY(payload_arg(call.args));
+  return EmitArgs{std::nullopt, std::move(event), std::move(payload)};
+}
+// The target comes first among emit_to's arguments.
+Result<EmitArgs> read_emit_to(S&, const CommandCall& call) {
+  auto target = VORLIX_TRY(event_target_arg(call.args));
+  auto event = VORLIX_TRY(event_name_arg(call.args));
+  auto payload = VORLIX_TRY(payload_arg(call.args));
+  return EmitArgs{std::move(target), std::move(event), std::move(payload)};
+}
+Result<Json> emit(S& state, const CommandCall&, EmitArgs args) {
+  state.deliver(args.event, args.target, args.payload);
+  return nullptr;
+}
+
+// Every command works on in-memory state and queues scripts, so all of them
+// run where they arrive, on the main thread.
+constexpr auto kCommands = std::to_array<Command<S>>({
+    command<S, read_listen, listen>("listen"),
+    command<S, read_unlisten, unlisten>("unlisten"),
+    command<S, read_emit, emit>("emit"),
+    command<S, read_emit_to, emit>("emit_to"),
+});
 
 }  // namespace
 
+EventService::EventService() : state_(std::make_shared<State>()) {}
+
+Result<void> EventService::setup(const ServiceContext& context) {
+  state_->scripts = &context.scripts;
+  return {};
+}
+
+std::optional<std::string> EventService::page_script() const {
+  return std::string(js::bridge_event_page);
+}
+
+std::vector<std::string_view> EventService::commands() const {
+  return command_names(std::span<const Command<S>>(kCommands));
+}
+
 bool EventService::handle(CommandRequest& request, ReplyChannel& reply) {
-  if (std::ranges::find(kCommands, request.command) == kCommands.end()) return false;
-  if (state_->workers == nullptr || state_->scripts == nullptr) {
+  const std::span<const Command<S>> table(kCommands);
+  if (state_->scripts == nullptr && find_command(table, request.command) != nullptr) {
     reply.send(Reply::error_message("the event service is not set up"));
     return true;
   }
-  // std::function needs a copyable task; the request itself is move-only.
-  auto owned = std::make_shared<CommandRequest>(std::move(request));
-  state_->workers->spawn(
-      [state = state_, owned, reply] { reply.send(to_reply(run(*state, *owned))); });
-  return true;
+  return run_command(table, *state_, request, reply);
 }
 
 Result<void> EventService::emit(std::string_view event, std::string_view payload_json) const {

@@ -24,8 +24,9 @@ class EventService final : public Service {
   Result<void> setup(const ServiceContext& context) override;
   // Defines the page object __VORLIX_EVENTS__ (unregisterListener).
   std::optional<std::string> page_script() const override;
-  // listen, unlisten, emit and emit_to; each runs on the worker pool and
-  // replies from there.
+  std::vector<std::string_view> commands() const override;
+  // listen, unlisten, emit and emit_to; each runs on the main thread, where
+  // it arrives, and replies at once.
   bool handle(CommandRequest& request, ReplyChannel& reply) override;
 
   // Native emits (the shell's window events). Callable from any thread: the
@@ -48,11 +49,9 @@ class EventService final : public Service {
 
   const EventRegistry& registry() const;
 
-  struct State;  // defined in the source, shared with the command tasks
+  struct State;  // defined in the source
 
  private:
-  // Shared with the tasks on the worker pool, which may finish after a
-  // command's caller has gone.
   std::shared_ptr<State> state_;
 };
 

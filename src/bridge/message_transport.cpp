@@ -369,10 +369,9 @@ std::string missing_key_fault(std::string_view text) {
 }
 
 Result<ParsedMessage> parse_message(std::string_view text) {
-  auto doc = json::Document::parse(text);
-  if (!doc) return std::unexpected(doc.error());
+  auto doc = VORLIX_TRY(json::Document::parse(text));
   PositionScan scan(text);
-  json::Value root = doc->root();
+  json::Value root = doc.root();
   if (!root.is_object())
     return fault_at(invalid_type(root, "a message object"), scan.value_end_of_text());
 
@@ -431,7 +430,7 @@ Result<ParsedMessage> parse_message(std::string_view text) {
 
   // The request keeps the whole message document with the payload as its
   // root, so the arguments are not parsed a second time.
-  req.payload = std::move(*doc).select(*found[3]);
+  req.payload = std::move(doc).select(*found[3]);
   return out;
 }
 

@@ -35,9 +35,8 @@ Result<std::string_view> required_header(const std::vector<Header>& headers,
 }
 
 Result<std::uint32_t> callback_header(const std::vector<Header>& headers, std::string_view name) {
-  auto v = required_header(headers, name);
-  if (!v) return std::unexpected(v.error());
-  auto id = parse_u32_decimal(*v);
+  const auto v = VORLIX_TRY(required_header(headers, name));
+  auto id = parse_u32_decimal(v);
   if (!id) return fail(header_text(name, " header value must be a numeric string"));
   return *id;
 }
@@ -106,9 +105,7 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
     if (!media_type) return fail("unknown content type");
   }
 
-  auto key = required_header(in.headers, kKeyHeader);
-  if (!key) return std::unexpected(key.error());
-  req.presented_key = std::string(*key);
+  req.presented_key = std::string(VORLIX_TRY(required_header(in.headers, kKeyHeader)));
 
   auto origin = find_header(in.headers, "Origin");
   if (!origin) return fail("missing Origin header");
@@ -117,12 +114,8 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
   if (!url) return fail("Origin header is not a valid URL");
   req.source = std::move(*url);
 
-  auto success = callback_header(in.headers, kSuccessIdHeader);
-  if (!success) return std::unexpected(success.error());
-  req.success_id = *success;
-  auto error = callback_header(in.headers, kErrorIdHeader);
-  if (!error) return std::unexpected(error.error());
-  req.error_id = *error;
+  req.success_id = VORLIX_TRY(callback_header(in.headers, kSuccessIdHeader));
+  req.error_id = VORLIX_TRY(callback_header(in.headers, kErrorIdHeader));
 
   if (media_type && media_type->is(kJson))
     head.body_type = BodyType::json;
@@ -142,19 +135,14 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
 Result<Payload> parse_scheme_body(BodyType type, Bytes body) {
   if (type == BodyType::octets) return Payload(std::move(body));
   if (body.empty()) return Payload(json::Document::empty_object());
-  auto doc = json::Document::parse(std::move(body));
-  if (!doc) return std::unexpected(doc.error());
-  return Payload(std::move(*doc));
+  return Payload(VORLIX_TRY(json::Document::parse(std::move(body))));
 }
 
 Result<CommandRequest> parse_scheme_request(SchemeRequest in) {
   UrlMemo origins;
-  auto head = parse_scheme_head(in, origins);
-  if (!head) return std::unexpected(head.error());
-  auto payload = parse_scheme_body(head->body_type, std::move(in.body));
-  if (!payload) return std::unexpected(payload.error());
-  head->request.payload = std::move(*payload);
-  return std::move(head->request);
+  auto head = VORLIX_TRY(parse_scheme_head(in, origins));
+  head.request.payload = VORLIX_TRY(parse_scheme_body(head.body_type, std::move(in.body)));
+  return std::move(head.request);
 }
 
 }  // namespace vorlix::bridge

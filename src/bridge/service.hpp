@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "acl/scope_store.hpp"
 #include "base/error.hpp"
@@ -42,6 +43,11 @@ class Service {
 
   // Injected into every page, wrapped in its own function scope.
   virtual std::optional<std::string> page_script() const { return std::nullopt; }
+
+  // The commands handle() knows: the names of the rows of the service's
+  // command table (bridge/command_table.hpp). Checked against the permission
+  // manifests by a unit test.
+  virtual std::vector<std::string_view> commands() const = 0;
 
   // Called on the main thread with the registry locked. Returns true when the
   // service takes on the duty to send the one reply (now or later, from any

@@ -30,14 +30,16 @@ class OpenerService final : public bridge::Service {
                 std::shared_ptr<LaunchLimiter> limiter = nullptr);
 
   std::string_view name() const override { return kServiceName; }
+  std::vector<std::string_view> commands() const override;
   Result<void> setup(const bridge::ServiceContext& context) override;
   std::optional<std::string> page_script() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
- private:
+  // What the command rows act on, shared with their tasks on the worker pool.
   struct Shared;
+
+ private:
   std::shared_ptr<Shared> shared_;
-  std::optional<bridge::ServiceContext> context_;
 };
 
 }  // namespace vorlix::opener

@@ -41,7 +41,7 @@ Result<ScopeEntry> convert_scope_entry(const ScopeValue& value) {
     return std::unexpected(invalid(value, "expected a \"url\" or a \"path\" text"));
   }
 
-  if (auto valid = validate_glob(entry.pattern); !valid) return std::unexpected(valid.error());
+  VORLIX_TRY(validate_glob(entry.pattern));
 
   if (const auto app = value.find("app"); app != value.end()) {
     if (app->is_null()) {

@@ -19,6 +19,7 @@
 #include "base/drag_phase.hpp"
 #include "base/error.hpp"
 #include "base/http_message.hpp"
+#include "base/not_available.hpp"
 #include "base/theme.hpp"
 #include "platform/menu.hpp"
 
@@ -152,15 +153,13 @@ class WebView {
   virtual PhysicalRect bounds() const { return {}; }
   virtual Result<void> set_zoom(double factor) {
     (void)factor;
-    return fail("zooming is not available on this platform");
+    return not_available("zooming");
   }
   virtual Result<void> set_visible(bool on) {
     (void)on;
-    return fail("hiding web views is not available on this platform");
+    return not_available("hiding web views");
   }
-  virtual Result<void> focus() {
-    return fail("focusing web views is not available on this platform");
-  }
+  virtual Result<void> focus() { return not_available("focusing web views"); }
 };
 
 // ------------------------------------------------------------------ window
@@ -270,41 +269,39 @@ class Window {
   virtual Result<void> set_trait(WindowTrait trait, bool on) {
     (void)trait;
     (void)on;
-    return fail("changing this window property is not available on this platform");
+    return not_available("changing this window property");
   }
   virtual Result<void> set_title(std::string_view title) {
     (void)title;
-    return fail("setting the title is not available on this platform");
+    return not_available("setting the title");
   }
   virtual Result<void> set_maximized(bool on) {
     (void)on;
-    return fail("maximizing is not available on this platform");
+    return not_available("maximizing");
   }
   virtual Result<void> set_outer_position(PhysicalPosition position) {
     (void)position;
-    return fail("moving windows is not available on this platform");
+    return not_available("moving windows");
   }
   virtual Result<void> set_inner_size(PhysicalSize size) {
     (void)size;
-    return fail("resizing windows is not available on this platform");
+    return not_available("resizing windows");
   }
   // Limits of the inner size; nullopt lifts a limit.
   virtual Result<void> set_size_limits(std::optional<PhysicalSize> min,
                                        std::optional<PhysicalSize> max) {
     (void)min;
     (void)max;
-    return fail("size limits are not available on this platform");
+    return not_available("limiting the window size");
   }
   // Lets the user move the window with the pointer button held now.
-  virtual Result<void> begin_move_drag() {
-    return fail("dragging windows is not available on this platform");
-  }
+  virtual Result<void> begin_move_drag() { return not_available("dragging windows"); }
   // 8-bit RGBA rows, top to bottom; empty `rgba` removes the icon.
   virtual Result<void> set_icon(std::string_view rgba, int width, int height) {
     (void)rgba;
     (void)width;
     (void)height;
-    return fail("window icons are not available on this platform");
+    return not_available("setting window icons");
   }
 
   // This window's own menu bar, replacing the application's; nullopt goes
@@ -314,7 +311,7 @@ class Window {
                                     MenuActivationHandler on_activate) {
     (void)menu;
     (void)on_activate;
-    return fail("menus are not available on this platform");
+    return not_available("a window's own menu bar");
   }
   // A context menu over the window, at `at` (logical pixels inside the
   // window) or at the pointer.
@@ -323,7 +320,7 @@ class Window {
     (void)menu;
     (void)at;
     (void)on_activate;
-    return fail("menus are not available on this platform");
+    return not_available("showing a context menu");
   }
 };
 
@@ -360,7 +357,7 @@ class Platform {
                                                          std::function<void()> task) {
     (void)delay;
     (void)task;
-    return fail("timers are not available on this platform");
+    return not_available("running a task later");
   }
 
   virtual std::optional<Monitor> primary_monitor() const = 0;
@@ -377,7 +374,7 @@ class Platform {
   // nullopt: follow the system's appearance again.
   virtual Result<void> set_theme(std::optional<Theme> theme) {
     (void)theme;
-    return fail("setting the theme is not available on this platform");
+    return not_available("setting the theme");
   }
 
   virtual Result<std::unique_ptr<Window>> create_window(WindowOptions options,

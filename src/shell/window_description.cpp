@@ -7,8 +7,7 @@ namespace vorlix::shell {
 
 Result<WindowDescription> describe_window(const WindowRecord& record, const Url* frontend,
                                           const std::optional<platform::Monitor>& monitor) {
-  auto url = resolve_start_url(record.url, frontend);
-  if (!url) return std::unexpected(url.error());
+  auto url = VORLIX_TRY(resolve_start_url(record.url, frontend));
 
   WindowDescription d;
   auto& w = d.window;
@@ -35,7 +34,7 @@ Result<WindowDescription> describe_window(const WindowRecord& record, const Url*
 
   auto& v = d.web_view;
   v.label = record.label;
-  v.url = url->href();
+  v.url = url.href();
   v.user_agent = record.user_agent;
   v.zoom_hotkeys = record.zoom_hotkeys_enabled;
   v.devtools = record.devtools.value_or(false);

@@ -6,14 +6,6 @@
 namespace vorlix::shell {
 namespace {
 
-Result<void> not_available(const HostChange& change) {
-  return fail(change.command + " is not available on this platform");
-}
-
-Result<void> wrong_value(const HostChange& change) {
-  return fail("invalid value for " + change.command);
-}
-
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 platform::PhysicalSize physical(const SizeValue& size, double scale) {
@@ -38,22 +30,6 @@ long overlap(const platform::PhysicalRect& a, const platform::PhysicalRect& b) {
   const long bottom = std::min(a.position.y + a.size.height, b.position.y + b.size.height);
   return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
 }
-
-struct TraitChange {
-  std::string_view command;
-  platform::WindowTrait trait;
-};
-constexpr TraitChange kTraitChanges[] = {
-    {"set_resizable", platform::WindowTrait::resizable},
-    {"set_maximizable", platform::WindowTrait::maximizable},
-    {"set_minimizable", platform::WindowTrait::minimizable},
-    {"set_closable", platform::WindowTrait::closable},
-    {"set_decorations", platform::WindowTrait::decorated},
-    {"set_always_on_top", platform::WindowTrait::always_on_top},
-    {"set_enabled", platform::WindowTrait::enabled},
-    {"set_focusable", platform::WindowTrait::focusable},
-    {"set_skip_taskbar", platform::WindowTrait::skip_taskbar},
-};
 
 }  // namespace
 
@@ -117,70 +93,63 @@ class WindowHostAdapter::Window final : public HostWindow {
     return best;
   }
 
-  Result<void> apply(const HostChange& change) override {
-    const std::string& c = change.command;
-    const auto* flag = std::get_if<bool>(&change.value);
-    for (const auto& t : kTraitChanges)
-      if (c == t.command) return flag ? window_.set_trait(t.trait, *flag) : wrong_value(change);
-
-    if (c == "show") return window_.show(), Result<void>{};
-    if (c == "hide") return window_.set_trait(platform::WindowTrait::visible, false);
-    if (c == "set_focus") return window_.focus(), Result<void>{};
-    if (c == "minimize") return window_.iconify(), Result<void>{};
-    if (c == "unminimize") return window_.set_trait(platform::WindowTrait::minimized, false);
-    if (c == "maximize") return window_.set_maximized(true);
-    if (c == "unmaximize") return window_.set_maximized(false);
-    if (c == "toggle_maximize") return window_.toggle_maximize(), Result<void>{};
-    if (c == "close") return window_.request_close(), Result<void>{};
-    if (c == "destroy") return window_.destroy(), Result<void>{};
-    if (c == "start_dragging") return window_.begin_move_drag();
-    if (c == "center") return center();
-    if (c == "set_fullscreen") {
-      if (!flag) return wrong_value(change);
-      window_.set_fullscreen(*flag);
-      return {};
-    }
-    if (c == "set_title") {
-      const auto* text = std::get_if<std::string>(&change.value);
-      return text ? window_.set_title(*text) : wrong_value(change);
-    }
-    if (c == "set_size" || c == "set_min_size" || c == "set_max_size") {
-      const auto* size = std::get_if<std::optional<SizeValue>>(&change.value);
-      if (!size) return wrong_value(change);
-      const auto value = physical(*size, window_.scale_factor());
-      if (c == "set_size") {
-        if (!value) return wrong_value(change);
-        return window_.set_inner_size(*value);
-      }
-      // Each command changes one limit and keeps the other.
-      if (c == "set_min_size") min_size_ = value;
-      if (c == "set_max_size") max_size_ = value;
-      return window_.set_size_limits(min_size_, max_size_);
-    }
-    if (c == "set_position") {
-      const auto* position = std::get_if<PositionValue>(&change.value);
-      return position ? window_.set_outer_position(physical(*position, window_.scale_factor()))
-                      : wrong_value(change);
-    }
-    if (c == "set_icon") {
-      const auto* image = std::get_if<std::shared_ptr<const ImageResource>>(&change.value);
-      if (!image || !*image) return wrong_value(change);
-      return window_.set_icon((*image)->rgba(), static_cast<int>((*image)->width()),
-                              static_cast<int>((*image)->height()));
-    }
-    if (c == "set_theme") {
-      const auto* name = std::get_if<std::optional<std::string>>(&change.value);
-      if (!name) return wrong_value(change);
-      if (!*name) return platform_.set_theme(std::nullopt);
-      if (**name == "light") return platform_.set_theme(platform::Theme::light);
-      if (**name == "dark") return platform_.set_theme(platform::Theme::dark);
-      return fail("unknown theme \"" + **name + "\": expected \"light\", \"dark\" or null");
-    }
-    return not_available(change);
+  Result<void> set_trait(platform::WindowTrait trait, bool on) override {
+    return window_.set_trait(trait, on);
+  }
+  Result<void> show() override {
+    window_.show();
+    return {};
+  }
+  Result<void> focus() override {
+    window_.focus();
+    return {};
+  }
+  Result<void> minimize() override {
+    window_.iconify();
+    return {};
+  }
+  Result<void> set_maximized(bool on) override { return window_.set_maximized(on); }
+  Result<void> toggle_maximize() override {
+    window_.toggle_maximize();
+    return {};
+  }
+  Result<void> set_fullscreen(bool on) override {
+    window_.set_fullscreen(on);
+    return {};
+  }
+  Result<void> close() override {
+    window_.request_close();
+    return {};
+  }
+  Result<void> destroy() override {
+    window_.destroy();
+    return {};
+  }
+  Result<void> start_dragging() override { return window_.begin_move_drag(); }
+  Result<void> set_title(const std::string& title) override { return window_.set_title(title); }
+  Result<void> set_size(const SizeValue& size) override {
+    return window_.set_inner_size(physical(size, window_.scale_factor()));
+  }
+  Result<void> set_min_size(const std::optional<SizeValue>& size) override {
+    min_size_ = physical(size, window_.scale_factor());
+    return window_.set_size_limits(min_size_, max_size_);
+  }
+  Result<void> set_max_size(const std::optional<SizeValue>& size) override {
+    max_size_ = physical(size, window_.scale_factor());
+    return window_.set_size_limits(min_size_, max_size_);
+  }
+  Result<void> set_position(const PositionValue& position) override {
+    return window_.set_outer_position(physical(position, window_.scale_factor()));
+  }
+  Result<void> set_icon(const ImageResource& icon) override {
+    return window_.set_icon(icon.rgba(), static_cast<int>(icon.width()),
+                            static_cast<int>(icon.height()));
+  }
+  Result<void> set_theme(std::optional<platform::Theme> theme) override {
+    return platform_.set_theme(theme);
   }
 
- private:
-  Result<void> center() {
+  Result<void> center() override {
     auto monitor = current_monitor();
     if (!monitor) monitor = platform_.primary_monitor();
     if (!monitor) return fail("there is no monitor to centre the window on");
@@ -190,6 +159,7 @@ class WindowHostAdapter::Window final : public HostWindow {
                                        area.position.y + (area.size.height - size.height) / 2});
   }
 
+ private:
   platform::Platform& platform_;
   platform::Window& window_;
   std::optional<platform::PhysicalSize> min_size_;
@@ -206,18 +176,9 @@ class WindowHostAdapter::Webview final : public HostWebview {
   platform::PhysicalPosition position() const override { return view_.bounds().position; }
   platform::PhysicalSize size() const override { return view_.bounds().size; }
 
-  Result<void> apply(const HostChange& change) override {
-    const std::string& c = change.command;
-    if (c == "set_webview_zoom") {
-      const auto* factor = std::get_if<double>(&change.value);
-      return factor ? view_.set_zoom(*factor) : wrong_value(change);
-    }
-    if (c == "webview_show") return view_.set_visible(true);
-    if (c == "webview_hide") return view_.set_visible(false);
-    if (c == "set_webview_focus") return view_.focus();
-    if (c == "print") return fail("printing is not available on this platform");
-    return not_available(change);
-  }
+  Result<void> set_zoom(double factor) override { return view_.set_zoom(factor); }
+  Result<void> set_visible(bool visible) override { return view_.set_visible(visible); }
+  Result<void> focus() override { return view_.focus(); }
 
  private:
   std::string window_label_;
@@ -284,7 +245,7 @@ platform::PhysicalPosition WindowHostAdapter::cursor_position() const {
 }
 
 Result<void> WindowHostAdapter::create_window(const JsonText& options) {
-  if (!create_) return fail("creating windows is not available on this platform");
+  if (!create_) return not_available("creating windows");
   return create_(options);
 }
 

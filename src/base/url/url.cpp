@@ -42,8 +42,7 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) {
 
 Result<Url> Url::parse(std::string_view input, const Url* base) {
   Url url;
-  auto status = UrlParser::run(input, base, url, std::nullopt);
-  if (!status) return std::unexpected(std::move(status.error()));
+  VORLIX_TRY(UrlParser::run(input, base, url, std::nullopt));
   return url;
 }
 

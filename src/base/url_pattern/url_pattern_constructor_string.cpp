@@ -132,10 +132,9 @@ struct ConstructorStringParser {
   }
 
   Result<void> compute_protocol_matches_special_scheme() {
-    auto protocol =
-        compile_component(make_component_string(), canonicalize_protocol, default_options());
-    if (!protocol) return std::unexpected(protocol.error());
-    protocol_matches_special_scheme = matches_special_scheme(*protocol);
+    const auto protocol = VORLIX_TRY(
+        compile_component(make_component_string(), canonicalize_protocol, default_options()));
+    protocol_matches_special_scheme = matches_special_scheme(protocol);
     return {};
   }
 

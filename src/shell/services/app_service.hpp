@@ -37,7 +37,7 @@ struct AppInfo {
 AppInfo app_info_from(const ConfigRecord& record);
 
 // Operations that need the platform. An unset hook answers that the
-// operation is not available on this platform.
+// operation is not available (base/not_available.hpp).
 struct AppHooks {
   std::function<Result<void>()> hide;  // hide every window of the application
   std::function<Result<void>()> show;
@@ -45,11 +45,23 @@ struct AppHooks {
   std::function<Result<void>(std::optional<platform::Theme>)> set_theme;
 };
 
+// What the service's command rows act on.
+struct AppServiceState {
+  AppInfo info;
+  std::shared_ptr<ResourceTables> tables;
+  AppHooks hooks;
+  mutable std::mutex mutex;  // guards listeners and floor
+  // event -> channel -> the page that registered it
+  std::map<std::string, std::map<std::uint32_t, bridge::PageRef>, std::less<>> listeners;
+  bridge::LoadFloor floor;
+};
+
 class AppService final : public bridge::Service {
  public:
   AppService(AppInfo info, std::shared_ptr<ResourceTables> tables, AppHooks hooks = {});
 
   std::string_view name() const override { return "app"; }
+  std::vector<std::string_view> commands() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
   // The channels registered for an application event (none is emitted on
@@ -61,16 +73,7 @@ class AppService final : public bridge::Service {
   void drop_loads_before(std::string_view webview_label, bridge::LoadId load);
 
  private:
-  Result<nlohmann::json> register_listener(const bridge::CommandRequest& request,
-                                           const std::string& event, std::uint32_t channel);
-
-  AppInfo info_;
-  std::shared_ptr<ResourceTables> tables_;
-  AppHooks hooks_;
-  mutable std::mutex mutex_;  // guards listeners_ and floor_
-  // event -> channel -> the page that registered it
-  std::map<std::string, std::map<std::uint32_t, bridge::PageRef>, std::less<>> listeners_;
-  bridge::LoadFloor floor_;
+  AppServiceState state_;
 };
 
 }  // namespace vorlix::shell

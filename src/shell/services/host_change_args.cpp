@@ -52,17 +52,16 @@ Result<std::shared_ptr<const ImageResource>> read_image(const bridge::Args& args
     return std::unexpected(args.error(key, bridge::invalid_type(v, "an image resource id")));
   }
   const auto& request = args.request();
-  auto image =
+  auto image = VORLIX_TRY(
       tables.find_as<ImageResource>(static_cast<ResourceId>(v.get_int()),
-                                    {request.window_label, request.webview_label}, "an image");
-  if (!image) return std::unexpected(image.error());
-  return std::shared_ptr<const ImageResource>(std::move(*image));
+                                    {request.window_label, request.webview_label}, "an image"));
+  return std::shared_ptr<const ImageResource>(std::move(image));
 }
 
 }  // namespace
 
-Result<HostChange::Value> read_change_arg(const bridge::Args& args, ChangeArg kind,
-                                          std::string_view key, const ResourceTables& tables) {
+Result<ChangeValue> read_change_arg(const bridge::Args& args, ChangeArg kind, std::string_view key,
+                                    const ResourceTables& tables) {
   if (kind == ChangeArg::none) return std::monostate{};
   const bool optional = kind == ChangeArg::optional_text || kind == ChangeArg::optional_size ||
                         kind == ChangeArg::optional_integer || kind == ChangeArg::optional_image;
@@ -99,15 +98,13 @@ Result<HostChange::Value> read_change_arg(const bridge::Args& args, ChangeArg ki
     case ChangeArg::size:
     case ChangeArg::optional_size: {
       if (!value) return std::optional<SizeValue>();
-      auto pair = read_pair(args, key, v, "width", "height", "a size {width, height}");
-      if (!pair) return std::unexpected(pair.error());
-      return std::optional<SizeValue>(
-          SizeValue{pair->first.first, pair->first.second, pair->second});
+      const auto pair =
+          VORLIX_TRY(read_pair(args, key, v, "width", "height", "a size {width, height}"));
+      return std::optional<SizeValue>(SizeValue{pair.first.first, pair.first.second, pair.second});
     }
     case ChangeArg::position: {
-      auto pair = read_pair(args, key, v, "x", "y", "a position {x, y}");
-      if (!pair) return std::unexpected(pair.error());
-      return PositionValue{pair->first.first, pair->first.second, pair->second};
+      const auto pair = VORLIX_TRY(read_pair(args, key, v, "x", "y", "a position {x, y}"));
+      return PositionValue{pair.first.first, pair.first.second, pair.second};
     }
     case ChangeArg::optional_integer:
       if (!value) return std::optional<std::int64_t>();

@@ -1,12 +1,13 @@
 #pragma once
 // What the "window" and "webview" command tables share: the host they act
 // on, the reader of the target ("label", or the caller's own window or web
-// view) and the reader and handler of a changing command, whose argument
-// form is a template parameter so each table entry states it.
+// view) and the rows of a changing command, whose argument form and handler
+// are template parameters so each table row states them.
 #include <memory>
 #include <string>
 
-#include "shell/services/command_table.hpp"
+#include "base/not_available.hpp"
+#include "bridge/command_table.hpp"
 #include "shell/services/host_change_args.hpp"
 #include "shell/services/resource_table.hpp"
 #include "shell/services/window_host.hpp"
@@ -25,7 +26,7 @@ struct TargetArgs {
 };
 
 template <class Target>
-Result<TargetArgs<Target>> read_target(HostServiceState& state, const CommandCall& call) {
+Result<TargetArgs<Target>> read_target(HostServiceState& state, const bridge::CommandCall& call) {
   auto label = VORLIX_TRY(call.args.optional_string("label"));
   if constexpr (std::is_same_v<Target, HostWindow>) {
     const std::string name = label.value_or(call.request.window_label);
@@ -38,10 +39,12 @@ Result<TargetArgs<Target>> read_target(HostServiceState& state, const CommandCal
   }
 }
 
-template <class Target>
+// A changing command's target and its argument, of the type its ChangeArg
+// kind reads.
+template <class Target, class Value>
 struct ChangeArgs {
   Target* target = nullptr;
-  HostChange::Value value;
+  Value value;
 };
 
 // Keys a changing command reads its argument under.
@@ -51,24 +54,41 @@ inline constexpr char kOptionsKey[] = "options";
 inline constexpr char kWindowKey[] = "window";
 
 template <class Target, ChangeArg Arg, const char* Key = kValueKey>
-Result<ChangeArgs<Target>> read_change(HostServiceState& state, const CommandCall& call) {
+Result<ChangeArgs<Target, ChangeValueOf<Arg>>> read_change(HostServiceState& state,
+                                                           const bridge::CommandCall& call) {
   const auto target = VORLIX_TRY(read_target<Target>(state, call));
   auto value = VORLIX_TRY(read_change_arg(call.args, Arg, Key, *state.tables));
-  return ChangeArgs<Target>{target.target, std::move(value)};
+  return ChangeArgs<Target, ChangeValueOf<Arg>>{target.target,
+                                                std::get<ChangeValueOf<Arg>>(std::move(value))};
 }
 
-// The command's own name is the change the host carries out.
-template <class Target>
-Result<nlohmann::json> apply_change(HostServiceState&, const CommandCall& call,
-                                    ChangeArgs<Target> args) {
-  VORLIX_TRY(args.target->apply(HostChange{call.request.command, std::move(args.value)}));
+// A change this platform does not make: its arguments are still checked, so
+// a page learns of a wrong one first.
+template <class Target, class Value>
+Result<nlohmann::json> not_available_here(HostServiceState&, const bridge::CommandCall& call,
+                                          const ChangeArgs<Target, Value>&) {
+  return not_available(call.request.command);
+}
+
+// A table row for a changing command on a window or web view: `Handle(target,
+// value)` makes the change.
+template <class Target, ChangeArg Arg, auto Handle>
+Result<nlohmann::json> apply_change(HostServiceState&, const bridge::CommandCall&,
+                                    ChangeArgs<Target, ChangeValueOf<Arg>> args) {
+  VORLIX_TRY(Handle(*args.target, std::move(args.value)));
   return nullptr;
 }
+template <class Target, ChangeArg Arg, auto Handle, const char* Key = kValueKey>
+constexpr bridge::Command<HostServiceState> change(std::string_view name) {
+  return bridge::command<HostServiceState, read_change<Target, Arg, Key>,
+                         apply_change<Target, Arg, Handle>>(name);
+}
 
-// A table entry for a changing command on a window or web view.
+// A table row for a change this platform does not make.
 template <class Target, ChangeArg Arg, const char* Key = kValueKey>
-constexpr Command<HostServiceState> change(std::string_view name) {
-  return command<HostServiceState, read_change<Target, Arg, Key>, apply_change<Target>>(name);
+constexpr bridge::Command<HostServiceState> unavailable_change(std::string_view name) {
+  return bridge::command<HostServiceState, read_change<Target, Arg, Key>,
+                         not_available_here<Target, ChangeValueOf<Arg>>>(name);
 }
 
 }  // namespace vorlix::shell

@@ -4,10 +4,17 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/services/command_table.hpp"
+#include "bridge/command_table.hpp"
 #include "shell/services/image_resource.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::NoArgs;
+using bridge::read_no_args;
+using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;
@@ -108,6 +115,10 @@ Result<std::shared_ptr<ImageResource>> ImageResource::create(std::string rgba, s
 }
 
 ImageService::ImageService(std::shared_ptr<ResourceTables> tables) : tables_(std::move(tables)) {}
+
+std::vector<std::string_view> ImageService::commands() const {
+  return bridge::command_names(std::span<const Command<S>>(kCommands));
+}
 
 bool ImageService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
   return run_command(std::span<const Command<S>>(kCommands), *tables_, request, reply);

@@ -18,6 +18,7 @@ class ImageService final : public bridge::Service {
  public:
   explicit ImageService(std::shared_ptr<ResourceTables> tables);
   std::string_view name() const override { return "image"; }
+  std::vector<std::string_view> commands() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
  private:

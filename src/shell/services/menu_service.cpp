@@ -7,6 +7,8 @@
 
 namespace vorlix::shell {
 
+using bridge::run_command;
+
 void refresh_shown_menus(MenuState& state) {
   // A failure here means the window has gone since the menu was set; its
   // entry is dropped so later changes do not retry it.
@@ -25,6 +27,10 @@ MenuService::MenuService(MenuServiceSetup setup) { state_.setup = std::move(setu
 Result<void> MenuService::setup(const bridge::ServiceContext& context) {
   state_.scripts = &context.scripts;
   return {};
+}
+
+std::vector<std::string_view> MenuService::commands() const {
+  return bridge::command_names(menu_commands());
 }
 
 bool MenuService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {

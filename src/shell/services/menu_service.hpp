@@ -14,6 +14,8 @@ class MenuService final : public bridge::Service {
   explicit MenuService(MenuServiceSetup setup);
 
   std::string_view name() const override { return "menu"; }
+
+  std::vector<std::string_view> commands() const override;
   Result<void> setup(const bridge::ServiceContext& context) override;
   // Main thread; every command replies at once.
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;

@@ -10,6 +10,8 @@
 #include "shell/services/menu_service_accelerator.hpp"
 
 namespace vorlix::shell {
+
+using bridge::CommandCall;
 namespace {
 
 struct PredefinedName {

@@ -9,6 +9,12 @@
 #include "shell/services/menu_service_args.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::NoArgs;
+using bridge::read_no_args;
 namespace {
 
 using Json = nlohmann::json;

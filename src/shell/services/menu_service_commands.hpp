@@ -2,11 +2,11 @@
 // The "menu" service's command table.
 #include <span>
 
-#include "shell/services/command_table.hpp"
+#include "bridge/command_table.hpp"
 #include "shell/services/menu_service_state.hpp"
 
 namespace vorlix::shell {
 
-std::span<const Command<MenuState>> menu_commands();
+std::span<const bridge::Command<MenuState>> menu_commands();
 
 }  // namespace vorlix::shell

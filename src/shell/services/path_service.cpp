@@ -7,11 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "bridge/command_table.hpp"
 #include "js/shell_scripts.hpp"
-#include "shell/services/command_table.hpp"
 #include "shell/services/path_functions.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;
@@ -131,6 +136,10 @@ PathService::PathService(std::string app_identifier, DirectoryEnvironment env,
     : state_{std::move(app_identifier), std::move(env), cwd ? std::move(cwd) : process_cwd} {}
 
 std::optional<std::string> PathService::page_script() const { return std::string(js::shell_path); }
+
+std::vector<std::string_view> PathService::commands() const {
+  return bridge::command_names(std::span<const Command<S>>(kCommands));
+}
 
 bool PathService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
   return run_command(std::span<const Command<S>>(kCommands), state_, request, reply);

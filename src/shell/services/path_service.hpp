@@ -26,6 +26,8 @@ class PathService final : public bridge::Service {
                        std::function<Result<std::string>()> cwd = {});
 
   std::string_view name() const override { return "path"; }
+
+  std::vector<std::string_view> commands() const override;
   std::optional<std::string> page_script() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 

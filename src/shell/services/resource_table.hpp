@@ -59,10 +59,9 @@ class ResourceTables {
   template <class T>
   Result<std::shared_ptr<T>> find_as(ResourceId id, const ResourceOwner& owner,
                                      std::string_view wanted) const {
-    auto found = find(id, owner);
-    if (!found) return std::unexpected(found.error());
-    if (auto typed = std::dynamic_pointer_cast<T>(*found)) return typed;
-    return fail(wrong_kind(id, (*found)->kind(), wanted));
+    const auto found = VORLIX_TRY(find(id, owner));
+    if (auto typed = std::dynamic_pointer_cast<T>(found)) return typed;
+    return fail(wrong_kind(id, found->kind(), wanted));
   }
 
   // Removes the resource from the first table that holds it, in find()'s

@@ -2,9 +2,14 @@
 
 #include <array>
 
-#include "shell/services/command_table.hpp"
+#include "bridge/command_table.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::run_command;
 namespace {
 
 using S = ResourceTables;
@@ -29,6 +34,10 @@ constexpr auto kCommands = std::to_array<Command<S>>({
 
 ResourcesService::ResourcesService(std::shared_ptr<ResourceTables> tables)
     : tables_(std::move(tables)) {}
+
+std::vector<std::string_view> ResourcesService::commands() const {
+  return bridge::command_names(std::span<const Command<S>>(kCommands));
+}
 
 bool ResourcesService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
   return run_command(std::span<const Command<S>>(kCommands), *tables_, request, reply);

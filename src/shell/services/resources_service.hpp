@@ -12,6 +12,7 @@ class ResourcesService final : public bridge::Service {
  public:
   explicit ResourcesService(std::shared_ptr<ResourceTables> tables);
   std::string_view name() const override { return "resources"; }
+  std::vector<std::string_view> commands() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 
  private:

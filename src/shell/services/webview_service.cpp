@@ -6,6 +6,13 @@
 #include "shell/services/physical_json.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::NoArgs;
+using bridge::read_no_args;
+using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;
@@ -26,10 +33,25 @@ Result<Json> position(S&, const CommandCall&, WebviewTarget v) {
 }
 Result<Json> size(S&, const CommandCall&, WebviewTarget v) { return to_json(v.target->size()); }
 
+// Changes of one web view: each row's handler is what the web view does.
+using None = std::monostate;
+Result<void> set_zoom(HostWebview& v, double factor) { return v.set_zoom(factor); }
+template <bool Visible>
+Result<void> set_visible(HostWebview& v, None) {
+  return v.set_visible(Visible);
+}
+Result<void> focus(HostWebview& v, None) { return v.focus(); }
+// The engine prints by itself (see page_script): the bridge has no printing.
+Result<void> print(HostWebview&, None) { return not_available("printing"); }
+
 constexpr auto read_webview = read_target<HostWebview>;
-template <ChangeArg Arg, const char* Key = kValueKey>
+template <ChangeArg Arg, auto Handle, const char* Key = kValueKey>
 constexpr Command<S> webview_change(std::string_view name) {
-  return change<HostWebview, Arg, Key>(name);
+  return change<HostWebview, Arg, Handle, Key>(name);
+}
+template <ChangeArg Arg, const char* Key = kValueKey>
+constexpr Command<S> unavailable(std::string_view name) {
+  return unavailable_change<HostWebview, Arg, Key>(name);
 }
 
 // Printing goes through the bridge so that the grant decides (see
@@ -38,20 +60,22 @@ constexpr auto kCommands = std::to_array<Command<S>>({
     command<S, read_no_args<S>, all_webviews>("get_all_webviews"),
     command<S, read_webview, position>("webview_position"),
     command<S, read_webview, size>("webview_size"),
-    webview_change<ChangeArg::none>("print"),
-    webview_change<ChangeArg::number>("set_webview_zoom"),
-    webview_change<ChangeArg::none>("webview_close"),
-    webview_change<ChangeArg::none>("webview_hide"),
-    webview_change<ChangeArg::none>("webview_show"),
-    webview_change<ChangeArg::none>("set_webview_focus"),
-    webview_change<ChangeArg::size>("set_webview_size"),
-    webview_change<ChangeArg::position>("set_webview_position"),
-    webview_change<ChangeArg::json, kColorKey>("set_webview_background_color"),
-    webview_change<ChangeArg::flag>("set_webview_auto_resize"),
-    webview_change<ChangeArg::none>("clear_all_browsing_data"),
-    webview_change<ChangeArg::text, kWindowKey>("reparent"),
-    webview_change<ChangeArg::json, kOptionsKey>("create_webview"),
-    webview_change<ChangeArg::json, kOptionsKey>("create_webview_window"),
+    webview_change<ChangeArg::none, print>("print"),
+    webview_change<ChangeArg::number, set_zoom>("set_webview_zoom"),
+    webview_change<ChangeArg::none, set_visible<false>>("webview_hide"),
+    webview_change<ChangeArg::none, set_visible<true>>("webview_show"),
+    webview_change<ChangeArg::none, focus>("set_webview_focus"),
+
+    // Changes this platform does not make; their arguments are still checked.
+    unavailable<ChangeArg::none>("webview_close"),
+    unavailable<ChangeArg::size>("set_webview_size"),
+    unavailable<ChangeArg::position>("set_webview_position"),
+    unavailable<ChangeArg::json, kColorKey>("set_webview_background_color"),
+    unavailable<ChangeArg::flag>("set_webview_auto_resize"),
+    unavailable<ChangeArg::none>("clear_all_browsing_data"),
+    unavailable<ChangeArg::text, kWindowKey>("reparent"),
+    unavailable<ChangeArg::json, kOptionsKey>("create_webview"),
+    unavailable<ChangeArg::json, kOptionsKey>("create_webview_window"),
 });
 
 }  // namespace
@@ -70,6 +94,10 @@ std::optional<std::string> WebviewService::page_script() const {
   // dialog, so the page keeps the engine's own function.
   return std::nullopt;
 #endif
+}
+
+std::vector<std::string_view> WebviewService::commands() const {
+  return bridge::command_names(std::span<const Command<S>>(kCommands));
 }
 
 bool WebviewService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {

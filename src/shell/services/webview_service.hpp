@@ -17,6 +17,8 @@ class WebviewService final : public bridge::Service {
   WebviewService(std::shared_ptr<WindowHost> host, std::shared_ptr<ResourceTables> tables);
 
   std::string_view name() const override { return "webview"; }
+
+  std::vector<std::string_view> commands() const override;
   std::optional<std::string> page_script() const override;
   // There is deliberately no internal_toggle_devtools: the web inspector is
   // not available, so that key gets the dispatcher's not-found reply.

@@ -51,15 +51,12 @@ struct JsonText {
   bool operator==(const JsonText&) const = default;
 };
 
-// One changing command, its arguments already checked: `command` is the
-// short command name ("set_title", "set_webview_zoom", ...).
-struct HostChange {
-  using Value = std::variant<std::monostate, bool, double, std::string, std::optional<std::string>,
-                             std::optional<SizeValue>, PositionValue, std::optional<std::int64_t>,
-                             std::shared_ptr<const ImageResource>, JsonText>;
-  std::string command;
-  Value value;
-};
+// The argument of a changing command, as its reader found it
+// (host_change_args.hpp).
+using ChangeValue =
+    std::variant<std::monostate, bool, double, std::string, std::optional<std::string>,
+                 std::optional<SizeValue>, PositionValue, std::optional<std::int64_t>,
+                 std::shared_ptr<const ImageResource>, JsonText>;
 
 class HostWebview {
  public:
@@ -68,9 +65,11 @@ class HostWebview {
   // Inside its window, physical pixels.
   virtual platform::PhysicalPosition position() const = 0;
   virtual platform::PhysicalSize size() const = 0;
-  // An error for a change the platform cannot make, e.g. "printing is not
-  // available on this platform".
-  virtual Result<void> apply(const HostChange& change) = 0;
+  // Changes, each the handler of one or more rows of the "webview" table;
+  // an error for a change the platform cannot make.
+  virtual Result<void> set_zoom(double factor) = 0;
+  virtual Result<void> set_visible(bool visible) = 0;
+  virtual Result<void> focus() = 0;
 };
 
 class HostWindow {
@@ -86,7 +85,32 @@ class HostWindow {
   virtual platform::Theme theme() const = 0;
   // The monitor holding most of the window, if any.
   virtual std::optional<platform::Monitor> current_monitor() const = 0;
-  virtual Result<void> apply(const HostChange& change) = 0;
+
+  // Changes, each the handler of one or more rows of the "window" table; an
+  // error for a change the platform cannot make. Sizes and positions are
+  // logical unless they say otherwise.
+  virtual Result<void> set_trait(platform::WindowTrait trait, bool on) = 0;
+  virtual Result<void> show() = 0;
+  virtual Result<void> focus() = 0;
+  virtual Result<void> minimize() = 0;
+  virtual Result<void> set_maximized(bool on) = 0;
+  virtual Result<void> toggle_maximize() = 0;
+  virtual Result<void> set_fullscreen(bool on) = 0;
+  // As the user would: the close request's listeners may keep the window.
+  virtual Result<void> close() = 0;
+  virtual Result<void> destroy() = 0;
+  virtual Result<void> start_dragging() = 0;
+  // On the monitor holding most of it (or the primary one), in its work area.
+  virtual Result<void> center() = 0;
+  virtual Result<void> set_title(const std::string& title) = 0;
+  virtual Result<void> set_size(const SizeValue& size) = 0;
+  // Each changes one limit and keeps the other; nothing lifts the limit.
+  virtual Result<void> set_min_size(const std::optional<SizeValue>& size) = 0;
+  virtual Result<void> set_max_size(const std::optional<SizeValue>& size) = 0;
+  virtual Result<void> set_position(const PositionValue& position) = 0;
+  virtual Result<void> set_icon(const ImageResource& icon) = 0;
+  // The application's appearance; nothing follows the system's again.
+  virtual Result<void> set_theme(std::optional<platform::Theme> theme) = 0;
 };
 
 class WindowHost {

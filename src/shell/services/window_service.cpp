@@ -7,6 +7,13 @@
 #include "shell/services/physical_json.hpp"
 
 namespace vorlix::shell {
+
+using bridge::Command;
+using bridge::command;
+using bridge::CommandCall;
+using bridge::NoArgs;
+using bridge::read_no_args;
+using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;
@@ -116,8 +123,55 @@ Result<Json> theme(S&, const CommandCall&, WindowTarget w) { return theme_name(w
 // size the user may not change.
 Result<Json> internal_toggle_maximize(S&, const CommandCall&, WindowTarget w) {
   if (w.target->flag(WindowFlag::resizable) && w.target->flag(WindowFlag::maximizable))
-    VORLIX_TRY(w.target->apply(HostChange{"toggle_maximize", std::monostate{}}));
+    VORLIX_TRY(w.target->toggle_maximize());
   return nullptr;
+}
+
+// Changes of one window: each row's handler is what the window does.
+
+using None = std::monostate;
+template <platform::WindowTrait Trait>
+Result<void> set_trait(HostWindow& w, bool on) {
+  return w.set_trait(Trait, on);
+}
+template <platform::WindowTrait Trait>
+Result<void> clear_trait(HostWindow& w, None) {
+  return w.set_trait(Trait, false);
+}
+Result<void> show(HostWindow& w, None) { return w.show(); }
+Result<void> focus(HostWindow& w, None) { return w.focus(); }
+Result<void> minimize(HostWindow& w, None) { return w.minimize(); }
+template <bool On>
+Result<void> set_maximized(HostWindow& w, None) {
+  return w.set_maximized(On);
+}
+Result<void> toggle_maximize(HostWindow& w, None) { return w.toggle_maximize(); }
+Result<void> close(HostWindow& w, None) { return w.close(); }
+Result<void> destroy(HostWindow& w, None) { return w.destroy(); }
+Result<void> start_dragging(HostWindow& w, None) { return w.start_dragging(); }
+Result<void> center(HostWindow& w, None) { return w.center(); }
+Result<void> set_fullscreen(HostWindow& w, bool on) { return w.set_fullscreen(on); }
+Result<void> set_title(HostWindow& w, std::string title) { return w.set_title(title); }
+Result<void> set_size(HostWindow& w, std::optional<SizeValue> size) {
+  // The reader of a required size always has one.
+  return size ? w.set_size(*size) : fail("invalid value for set_size");
+}
+Result<void> set_min_size(HostWindow& w, std::optional<SizeValue> size) {
+  return w.set_min_size(size);
+}
+Result<void> set_max_size(HostWindow& w, std::optional<SizeValue> size) {
+  return w.set_max_size(size);
+}
+Result<void> set_position(HostWindow& w, PositionValue position) {
+  return w.set_position(position);
+}
+Result<void> set_icon(HostWindow& w, std::shared_ptr<const ImageResource> icon) {
+  return icon ? w.set_icon(*icon) : fail("invalid value for set_icon");
+}
+Result<void> set_theme(HostWindow& w, std::optional<std::string> name) {
+  if (!name) return w.set_theme(std::nullopt);
+  if (auto theme = theme_from_name(*name)) return w.set_theme(*theme);
+  return fail("unknown theme \"" + *name + "\": expected \"light\", \"dark\" or null");
 }
 
 constexpr auto read_window = read_target<HostWindow>;
@@ -125,10 +179,15 @@ template <WindowFlag F>
 constexpr Command<S> flag_query(std::string_view name) {
   return command<S, read_window, flag<F>>(name);
 }
-template <ChangeArg Arg, const char* Key = kValueKey>
+template <ChangeArg Arg, auto Handle, const char* Key = kValueKey>
 constexpr Command<S> window_change(std::string_view name) {
-  return change<HostWindow, Arg, Key>(name);
+  return change<HostWindow, Arg, Handle, Key>(name);
 }
+template <ChangeArg Arg, const char* Key = kValueKey>
+constexpr Command<S> unavailable(std::string_view name) {
+  return unavailable_change<HostWindow, Arg, Key>(name);
+}
+using platform::WindowTrait;
 
 constexpr auto kCommands = std::to_array<Command<S>>({
     command<S, read_no_args<S>, all_windows>("get_all_windows"),
@@ -162,55 +221,57 @@ constexpr auto kCommands = std::to_array<Command<S>>({
     command<S, read_window, theme>("theme"),
     command<S, read_window, internal_toggle_maximize>("internal_toggle_maximize"),
 
-    window_change<ChangeArg::none>("center"),
-    window_change<ChangeArg::none>("close"),
-    window_change<ChangeArg::none>("destroy"),
-    window_change<ChangeArg::none>("hide"),
-    window_change<ChangeArg::none>("show"),
-    window_change<ChangeArg::none>("maximize"),
-    window_change<ChangeArg::none>("minimize"),
-    window_change<ChangeArg::none>("unmaximize"),
-    window_change<ChangeArg::none>("unminimize"),
-    window_change<ChangeArg::none>("toggle_maximize"),
-    window_change<ChangeArg::none>("set_focus"),
-    window_change<ChangeArg::none>("start_dragging"),
-    window_change<ChangeArg::text>("start_resize_dragging"),
-    window_change<ChangeArg::optional_text>("request_user_attention"),
-    window_change<ChangeArg::text>("set_title"),
-    window_change<ChangeArg::size>("set_size"),
-    window_change<ChangeArg::optional_size>("set_min_size"),
-    window_change<ChangeArg::optional_size>("set_max_size"),
-    window_change<ChangeArg::json>("set_size_constraints"),
-    window_change<ChangeArg::position>("set_position"),
-    window_change<ChangeArg::flag>("set_resizable"),
-    window_change<ChangeArg::flag>("set_maximizable"),
-    window_change<ChangeArg::flag>("set_minimizable"),
-    window_change<ChangeArg::flag>("set_closable"),
-    window_change<ChangeArg::flag>("set_decorations"),
-    window_change<ChangeArg::flag>("set_always_on_top"),
-    window_change<ChangeArg::flag>("set_always_on_bottom"),
-    window_change<ChangeArg::flag>("set_visible_on_all_workspaces"),
-    window_change<ChangeArg::flag>("set_content_protected"),
-    window_change<ChangeArg::flag>("set_skip_taskbar"),
-    window_change<ChangeArg::flag>("set_shadow"),
-    window_change<ChangeArg::flag>("set_fullscreen"),
-    window_change<ChangeArg::flag>("set_simple_fullscreen"),
-    window_change<ChangeArg::flag>("set_focusable"),
-    window_change<ChangeArg::flag>("set_enabled"),
-    window_change<ChangeArg::image>("set_icon"),
-    window_change<ChangeArg::json, kColorKey>("set_background_color"),
-    window_change<ChangeArg::optional_text>("set_theme"),
-    window_change<ChangeArg::text>("set_title_bar_style"),
-    window_change<ChangeArg::json>("set_effects"),
-    window_change<ChangeArg::json>("set_progress_bar"),
-    window_change<ChangeArg::optional_integer>("set_badge_count"),
-    window_change<ChangeArg::optional_text>("set_badge_label"),
-    window_change<ChangeArg::optional_image>("set_overlay_icon"),
-    window_change<ChangeArg::flag>("set_cursor_grab"),
-    window_change<ChangeArg::flag>("set_cursor_visible"),
-    window_change<ChangeArg::text>("set_cursor_icon"),
-    window_change<ChangeArg::position>("set_cursor_position"),
-    window_change<ChangeArg::flag>("set_ignore_cursor_events"),
+    window_change<ChangeArg::none, center>("center"),
+    window_change<ChangeArg::none, close>("close"),
+    window_change<ChangeArg::none, destroy>("destroy"),
+    window_change<ChangeArg::none, clear_trait<WindowTrait::visible>>("hide"),
+    window_change<ChangeArg::none, show>("show"),
+    window_change<ChangeArg::none, set_maximized<true>>("maximize"),
+    window_change<ChangeArg::none, minimize>("minimize"),
+    window_change<ChangeArg::none, set_maximized<false>>("unmaximize"),
+    window_change<ChangeArg::none, clear_trait<WindowTrait::minimized>>("unminimize"),
+    window_change<ChangeArg::none, toggle_maximize>("toggle_maximize"),
+    window_change<ChangeArg::none, focus>("set_focus"),
+    window_change<ChangeArg::none, start_dragging>("start_dragging"),
+    window_change<ChangeArg::text, set_title>("set_title"),
+    window_change<ChangeArg::size, set_size>("set_size"),
+    window_change<ChangeArg::optional_size, set_min_size>("set_min_size"),
+    window_change<ChangeArg::optional_size, set_max_size>("set_max_size"),
+    window_change<ChangeArg::position, set_position>("set_position"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::resizable>>("set_resizable"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::maximizable>>("set_maximizable"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::minimizable>>("set_minimizable"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::closable>>("set_closable"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::decorated>>("set_decorations"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::always_on_top>>("set_always_on_top"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::skip_taskbar>>("set_skip_taskbar"),
+    window_change<ChangeArg::flag, set_fullscreen>("set_fullscreen"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::focusable>>("set_focusable"),
+    window_change<ChangeArg::flag, set_trait<WindowTrait::enabled>>("set_enabled"),
+    window_change<ChangeArg::image, set_icon>("set_icon"),
+    window_change<ChangeArg::optional_text, set_theme>("set_theme"),
+
+    // Changes this platform does not make; their arguments are still checked.
+    unavailable<ChangeArg::text>("start_resize_dragging"),
+    unavailable<ChangeArg::optional_text>("request_user_attention"),
+    unavailable<ChangeArg::json>("set_size_constraints"),
+    unavailable<ChangeArg::flag>("set_always_on_bottom"),
+    unavailable<ChangeArg::flag>("set_visible_on_all_workspaces"),
+    unavailable<ChangeArg::flag>("set_content_protected"),
+    unavailable<ChangeArg::flag>("set_shadow"),
+    unavailable<ChangeArg::flag>("set_simple_fullscreen"),
+    unavailable<ChangeArg::json, kColorKey>("set_background_color"),
+    unavailable<ChangeArg::text>("set_title_bar_style"),
+    unavailable<ChangeArg::json>("set_effects"),
+    unavailable<ChangeArg::json>("set_progress_bar"),
+    unavailable<ChangeArg::optional_integer>("set_badge_count"),
+    unavailable<ChangeArg::optional_text>("set_badge_label"),
+    unavailable<ChangeArg::optional_image>("set_overlay_icon"),
+    unavailable<ChangeArg::flag>("set_cursor_grab"),
+    unavailable<ChangeArg::flag>("set_cursor_visible"),
+    unavailable<ChangeArg::text>("set_cursor_icon"),
+    unavailable<ChangeArg::position>("set_cursor_position"),
+    unavailable<ChangeArg::flag>("set_ignore_cursor_events"),
 });
 
 }  // namespace
@@ -225,6 +286,10 @@ WindowService::WindowService(std::shared_ptr<WindowHost> host,
 
 std::optional<std::string> WindowService::page_script() const {
   return std::string(js::shell_drag_region);
+}
+
+std::vector<std::string_view> WindowService::commands() const {
+  return bridge::command_names(std::span<const Command<S>>(kCommands));
 }
 
 bool WindowService::handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) {

@@ -16,6 +16,8 @@ class WindowService final : public bridge::Service {
   WindowService(std::shared_ptr<WindowHost> host, std::shared_ptr<ResourceTables> tables);
 
   std::string_view name() const override { return "window"; }
+
+  std::vector<std::string_view> commands() const override;
   std::optional<std::string> page_script() const override;
   bool handle(bridge::CommandRequest& request, bridge::ReplyChannel& reply) override;
 

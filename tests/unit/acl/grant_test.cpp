@@ -14,63 +14,6 @@
 namespace vorlix::acl {
 namespace {
 
-// Written out by hand from the granted commands per service, in byte order.
-const std::vector<std::string> kExpectedKeys = [] {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> by_service = {
-      {"app",
-       {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
-        "supports_multiple_windows", "version", "vorlix_version"}},
-      {"event", {"emit", "emit_to", "listen", "unlisten"}},
-      {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
-      {"menu",
-       {"append",
-        "create_default",
-        "get",
-        "insert",
-        "is_checked",
-        "is_enabled",
-        "items",
-        "new",
-        "popup",
-        "prepend",
-        "remove",
-        "remove_at",
-        "set_accelerator",
-        "set_as_app_menu",
-        "set_as_help_menu_for_nsapp",
-        "set_as_window_menu",
-        "set_as_windows_menu_for_nsapp",
-        "set_checked",
-        "set_enabled",
-        "set_icon",
-        "set_text",
-        "text"}},
-      {"opener", {"open_url", "reveal_item_in_dir"}},
-      {"path",
-       {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
-        "resolve_directory"}},
-      {"resources", {"close"}},
-      {"tray",
-       {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
-        "set_icon_with_as_template", "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path",
-        "set_title", "set_tooltip", "set_visible"}},
-      {"webview",
-       {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
-      {"window",
-       {"activity_name",      "available_monitors", "current_monitor", "cursor_position",
-        "get_all_windows",    "inner_position",     "inner_size",      "internal_toggle_maximize",
-        "is_always_on_top",   "is_closable",        "is_decorated",    "is_enabled",
-        "is_focused",         "is_fullscreen",      "is_maximizable",  "is_maximized",
-        "is_minimizable",     "is_minimized",       "is_resizable",    "is_visible",
-        "monitor_from_point", "outer_position",     "outer_size",      "primary_monitor",
-        "scale_factor",       "scene_identifier",   "theme",           "title"}},
-  };
-  std::vector<std::string> keys;
-  for (const auto& [service, names] : by_service)
-    for (const auto& n : names) keys.push_back("plugin:" + service + "|" + n);
-  return keys;
-}();
-
 class GrantTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -86,13 +29,25 @@ class GrantTest : public ::testing::Test {
 };
 AccessData* GrantTest::data_ = nullptr;
 
-TEST_F(GrantTest, AllowedTableHoldsExactlyTheNinetyFourKeys) {
-  std::vector<std::string> keys;
-  for (const auto& [key, entries] : data_->allowed) keys.push_back(key);
-  ASSERT_EQ(kExpectedKeys.size(), 94u);
-  EXPECT_EQ(keys, kExpectedKeys);
-  EXPECT_EQ(keys.front(), "plugin:app|bundle_type");
-  EXPECT_EQ(keys.back(), "plugin:window|title");
+// The allowed table is what the default sets grant: each command of each
+// permission a service's default set names. Which commands those are is held
+// against the services' command tables (unit/app_commands) and against the
+// page API reference (unit/shell_services_docs).
+TEST_F(GrantTest, AllowedTableHoldsWhatTheDefaultSetsGrant) {
+  std::set<std::string> expected;
+  for (const auto& [key, manifest] : data_->manifests) {
+    if (key == "core") continue;  // its default set names the others' sets
+    const std::string service = key.starts_with("core:") ? key.substr(5) : key;
+    for (const std::string& member : manifest.default_set->members)
+      for (const std::string& command : manifest.permissions.at(member).allowed_commands)
+        expected.insert("plugin:" + service + "|" + command);
+  }
+  std::set<std::string> keys;
+  for (const auto& [key, entries] : data_->allowed) keys.insert(key);
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(keys.size(), 94u);
+  EXPECT_EQ(*keys.begin(), "plugin:app|bundle_type");
+  EXPECT_EQ(*keys.rbegin(), "plugin:window|title");
 }
 
 TEST_F(GrantTest, EveryKeyHasOneLocalEntryForWindowMain) {

@@ -293,6 +293,7 @@ TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
 class ScriptedService : public Service {
  public:
   std::string_view name() const override { return "svc"; }
+  std::vector<std::string_view> commands() const override { return {}; }
   std::optional<std::string> page_script() const override { return "var x = 1; // trailing"; }
   bool handle(CommandRequest&, ReplyChannel&) override { return false; }
 };
@@ -501,6 +502,7 @@ class CountingService : public Service {
  public:
   explicit CountingService(int& hits) : hits_(hits) {}
   std::string_view name() const override { return "count"; }
+  std::vector<std::string_view> commands() const override { return {"hit"}; }
   bool handle(CommandRequest& request, ReplyChannel& reply) override {
     if (request.command != "hit") return false;
     reply.send(Reply::ok_json(std::to_string(++hits_)));

@@ -20,6 +20,7 @@ class EchoService : public Service {
   EchoService(std::string name, std::vector<std::string> known, ServiceRegistry* registry = nullptr)
       : name_(std::move(name)), known_(std::move(known)), registry_(registry) {}
   std::string_view name() const override { return name_; }
+  std::vector<std::string_view> commands() const override { return {known_.begin(), known_.end()}; }
   bool handle(CommandRequest& request, ReplyChannel& reply) override {
     if (registry_) reentry = registry_->add(std::make_shared<EchoService>("late", known_));
     if (std::ranges::find(known_, request.command) == known_.end()) return false;

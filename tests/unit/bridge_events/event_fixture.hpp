@@ -1,6 +1,6 @@
 #pragma once
 // An event service wired to a recording script evaluator and a worker pool
-// that runs its tasks only when the test says so (unit/support).
+// that holds its tasks, so a test sees that none arrives (unit/support).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,8 +32,9 @@ class EventServiceTest : public ::testing::Test {
     ASSERT_TRUE(service.setup(ServiceContext{main_thread, runtime, scripts, scopes}));
   }
 
-  // Calls plugin:event|<command> from `webview` with a JSON payload and runs
-  // the worker task; the reply the page would receive.
+  // Calls plugin:event|<command> from `webview` with a JSON payload; the
+  // reply the page would receive. Every event command answers on the main
+  // thread, at once, and leaves the worker pool alone.
   Reply call(std::string_view webview, std::string_view command, std::string_view payload) {
     auto document = json::Document::parse(payload);
     EXPECT_TRUE(document) << payload;
@@ -49,7 +50,7 @@ class EventServiceTest : public ::testing::Test {
     std::optional<Reply> reply;
     ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);
     EXPECT_TRUE(service.handle(request, channel)) << command;
-    EXPECT_FALSE(reply) << "replied before the worker ran";
+    EXPECT_TRUE(runtime.tasks.empty()) << command << " went to the worker pool";
     runtime.run_all();
     EXPECT_TRUE(reply) << "no reply";
     return reply.value_or(Reply::error_message("no reply"));

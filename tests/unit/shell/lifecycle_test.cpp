@@ -337,6 +337,7 @@ TEST(Lifecycle, ServicesAreSetUpOnceInRegistryOrder) {
   struct Counting final : bridge::Service {
     Counting(std::string n, std::vector<std::string>& log) : name_(std::move(n)), log_(log) {}
     std::string_view name() const override { return name_; }
+    std::vector<std::string_view> commands() const override { return {}; }
     Result<void> setup(const bridge::ServiceContext&) override {
       log_.push_back(name_);
       return {};
@@ -364,6 +365,7 @@ TEST(Lifecycle, ServicesAreSetUpOnceInRegistryOrder) {
 TEST(Lifecycle, ServiceSetUpFailureFailsTheBuild) {
   struct Failing final : bridge::Service {
     std::string_view name() const override { return "opener"; }
+    std::vector<std::string_view> commands() const override { return {}; }
     Result<void> setup(const bridge::ServiceContext&) override { return fail("no launcher"); }
     bool handle(bridge::CommandRequest&, bridge::ReplyChannel&) override { return false; }
   };

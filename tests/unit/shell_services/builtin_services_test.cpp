@@ -11,6 +11,7 @@ namespace {
 struct Named final : bridge::Service {
   explicit Named(std::string n) : n(std::move(n)) {}
   std::string_view name() const override { return n; }
+  std::vector<std::string_view> commands() const override { return {}; }
   bool handle(bridge::CommandRequest&, bridge::ReplyChannel&) override { return false; }
   std::string n;
 };

@@ -7,6 +7,7 @@
 
 #include "service_call.hpp"
 #include "shell/services/image_service.hpp"
+#include "shell/services/physical_json.hpp"
 #include "shell/services/webview_service.hpp"
 
 namespace vorlix::shell {
@@ -24,9 +25,15 @@ platform::Monitor monitor(std::string name, int x, int w, double scale) {
   return m;
 }
 
+// A change the fakes were asked to make, with its argument.
+struct Change {
+  std::string what;
+  ChangeValue value;
+};
+
 struct FakeWindow final : HostWindow {
   std::map<WindowFlag, bool> flags{{WindowFlag::resizable, true}, {WindowFlag::maximizable, true}};
-  std::vector<HostChange> applied;
+  std::vector<Change> applied;
   platform::PhysicalSize inner_size() const override { return {2560, 1600}; }
   platform::PhysicalSize outer_size() const override { return {2560, 1660}; }
   platform::PhysicalPosition inner_position() const override { return {10, 60}; }
@@ -41,20 +48,61 @@ struct FakeWindow final : HostWindow {
   std::optional<platform::Monitor> current_monitor() const override {
     return monitor("HDMI-1", 0, 1920, 1);
   }
-  Result<void> apply(const HostChange& change) override {
-    applied.push_back(change);
+
+  Result<void> record(std::string what, ChangeValue value = {}) {
+    applied.push_back({std::move(what), std::move(value)});
     return {};
+  }
+  Result<void> set_trait(platform::WindowTrait trait, bool on) override {
+    return record("trait " + std::to_string(static_cast<int>(trait)), on);
+  }
+  Result<void> show() override { return record("show"); }
+  Result<void> focus() override { return record("focus"); }
+  Result<void> minimize() override { return record("minimize"); }
+  Result<void> set_maximized(bool on) override { return record("set_maximized", on); }
+  Result<void> toggle_maximize() override { return record("toggle_maximize"); }
+  Result<void> set_fullscreen(bool on) override { return record("set_fullscreen", on); }
+  Result<void> close() override { return record("close"); }
+  Result<void> destroy() override { return record("destroy"); }
+  Result<void> start_dragging() override { return record("start_dragging"); }
+  Result<void> center() override { return record("center"); }
+  Result<void> set_title(const std::string& title) override { return record("set_title", title); }
+  Result<void> set_size(const SizeValue& size) override {
+    return record("set_size", std::optional<SizeValue>(size));
+  }
+  Result<void> set_min_size(const std::optional<SizeValue>& size) override {
+    return record("set_min_size", size);
+  }
+  Result<void> set_max_size(const std::optional<SizeValue>& size) override {
+    return record("set_max_size", size);
+  }
+  Result<void> set_position(const PositionValue& position) override {
+    return record("set_position", position);
+  }
+  Result<void> set_icon(const ImageResource& icon) override {
+    return record("set_icon", static_cast<double>(icon.width()));
+  }
+  Result<void> set_theme(std::optional<platform::Theme> theme) override {
+    return record("set_theme", theme ? std::optional<std::string>(theme_name(*theme))
+                                     : std::optional<std::string>());
   }
 };
 
 struct FakeWebview final : HostWebview {
-  std::vector<HostChange> applied;
+  std::vector<Change> applied;
   std::string window_label() const override { return "main"; }
   platform::PhysicalPosition position() const override { return {0, 0}; }
   platform::PhysicalSize size() const override { return {2560, 1600}; }
-  Result<void> apply(const HostChange& change) override {
-    if (change.command == "print") return fail("printing is not available on this platform");
-    applied.push_back(change);
+  Result<void> set_zoom(double factor) override {
+    applied.push_back({"set_zoom", factor});
+    return {};
+  }
+  Result<void> set_visible(bool visible) override {
+    applied.push_back({"set_visible", visible});
+    return {};
+  }
+  Result<void> focus() override {
+    applied.push_back({"focus", {}});
     return {};
   }
 };
@@ -146,7 +194,7 @@ TEST_F(WindowServiceTest, WrongLabelsAndArgumentsAreErrors) {
 TEST_F(WindowServiceTest, ToggleMaximizeOnlyForResizableMaximizableWindows) {
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
   ASSERT_EQ(host->main_window.applied.size(), 1u);
-  EXPECT_EQ(host->main_window.applied[0].command, "toggle_maximize");
+  EXPECT_EQ(host->main_window.applied[0].what, "toggle_maximize");
   host->main_window.flags[WindowFlag::maximizable] = false;
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
   EXPECT_EQ(host->main_window.applied.size(), 1u);
@@ -158,10 +206,13 @@ TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSees
   EXPECT_EQ(ok(call(window, "set_min_size", R"({"value":null})")), nullptr);
   EXPECT_EQ(ok(call(window, "start_dragging", "{}")), nullptr);
   ASSERT_EQ(host->main_window.applied.size(), 4u);
+  EXPECT_EQ(host->main_window.applied[0].what, "set_title");
   EXPECT_EQ(std::get<std::string>(host->main_window.applied[0].value), "Hi");
   EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[1].value),
             (SizeValue{900, 600.5, false}));
+  EXPECT_EQ(host->main_window.applied[2].what, "set_min_size");
   EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[2].value), std::nullopt);
+  EXPECT_EQ(host->main_window.applied[3].what, "start_dragging");
 
   EXPECT_EQ(error(call(window, "set_title", "{}")),
             "invalid args `value` for command `set_title`: command set_title missing required key "
@@ -176,16 +227,82 @@ TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSees
   EXPECT_EQ(host->main_window.applied.size(), 4u);
 }
 
+std::string trait(platform::WindowTrait t) {
+  return "trait " + std::to_string(static_cast<int>(t));
+}
+
+// Each changing row reaches the window's change it names, with its argument.
+TEST_F(WindowServiceTest, EachChangeRowMakesItsOwnChange) {
+  using platform::WindowTrait;
+  struct Row {
+    const char* command;
+    const char* payload;
+    std::string what;
+    ChangeValue value;
+  };
+  const Row rows[] = {
+      {"center", "{}", "center", {}},
+      {"close", "{}", "close", {}},
+      {"destroy", "{}", "destroy", {}},
+      {"show", "{}", "show", {}},
+      {"hide", "{}", trait(WindowTrait::visible), false},
+      {"minimize", "{}", "minimize", {}},
+      {"unminimize", "{}", trait(WindowTrait::minimized), false},
+      {"maximize", "{}", "set_maximized", true},
+      {"unmaximize", "{}", "set_maximized", false},
+      {"toggle_maximize", "{}", "toggle_maximize", {}},
+      {"set_focus", "{}", "focus", {}},
+      {"set_fullscreen", R"({"value":true})", "set_fullscreen", true},
+      {"set_resizable", R"({"value":false})", trait(WindowTrait::resizable), false},
+      {"set_maximizable", R"({"value":true})", trait(WindowTrait::maximizable), true},
+      {"set_minimizable", R"({"value":true})", trait(WindowTrait::minimizable), true},
+      {"set_closable", R"({"value":true})", trait(WindowTrait::closable), true},
+      {"set_decorations", R"({"value":false})", trait(WindowTrait::decorated), false},
+      {"set_always_on_top", R"({"value":true})", trait(WindowTrait::always_on_top), true},
+      {"set_skip_taskbar", R"({"value":true})", trait(WindowTrait::skip_taskbar), true},
+      {"set_focusable", R"({"value":false})", trait(WindowTrait::focusable), false},
+      {"set_enabled", R"({"value":false})", trait(WindowTrait::enabled), false},
+      {"set_max_size", R"({"value":{"width":5,"height":6,"physical":true}})", "set_max_size",
+       std::optional<SizeValue>(SizeValue{5, 6, true})},
+      {"set_position", R"({"value":{"x":-3,"y":4}})", "set_position", PositionValue{-3, 4, false}},
+      {"set_theme", R"({"value":"dark"})", "set_theme", std::optional<std::string>("dark")},
+      {"set_theme", R"({"value":null})", "set_theme", std::optional<std::string>()},
+  };
+  for (const Row& row : rows) {
+    host->main_window.applied.clear();
+    EXPECT_EQ(ok(call(window, row.command, row.payload)), nullptr) << row.command;
+    ASSERT_EQ(host->main_window.applied.size(), 1u) << row.command;
+    EXPECT_EQ(host->main_window.applied[0].what, row.what) << row.command;
+    EXPECT_EQ(host->main_window.applied[0].value, row.value) << row.command;
+  }
+}
+
+// A change this platform does not make is refused by name, after its
+// argument is checked; the window sees neither.
+TEST_F(WindowServiceTest, ChangesThisPlatformLacksAreRefusedByName) {
+  EXPECT_EQ(error(call(window, "set_effects", R"({"value":{}})")),
+            "set_effects is not available on this platform");
+  EXPECT_EQ(error(call(window, "set_badge_count", R"({"value":null})")),
+            "set_badge_count is not available on this platform");
+  EXPECT_EQ(error(call(window, "set_shadow", R"({"value":"x"})")),
+            "invalid args `value` for command `set_shadow`: invalid type: string \"x\", expected a "
+            "boolean");
+  EXPECT_EQ(error(call(window, "set_theme", R"({"value":"blue"})")),
+            "unknown theme \"blue\": expected \"light\", \"dark\" or null");
+  EXPECT_EQ(error(call(webview, "reparent", R"({"window":"other"})")),
+            "reparent is not available on this platform");
+  EXPECT_TRUE(host->main_window.applied.empty());
+  EXPECT_TRUE(host->main_view.applied.empty());
+}
+
 TEST_F(WindowServiceTest, SetIconTakesAnImageResource) {
   ImageService image(tables);
   const Called made = call(image, "new", R"({"rgba":[1,2,3,4],"width":1,"height":1})");
   ASSERT_TRUE(made.ok());
   EXPECT_EQ(ok(call(window, "set_icon", R"({"value":)" + made.body() + "}")), nullptr);
   ASSERT_EQ(host->main_window.applied.size(), 1u);
-  const auto& icon =
-      std::get<std::shared_ptr<const ImageResource>>(host->main_window.applied[0].value);
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->width(), 1u);
+  EXPECT_EQ(host->main_window.applied[0].what, "set_icon");
+  EXPECT_EQ(std::get<double>(host->main_window.applied[0].value), 1.0);  // its width
 }
 
 TEST_F(WindowServiceTest, DragRegionScriptUsesTheAttributeAndBothCommands) {
@@ -205,7 +322,14 @@ TEST_F(WindowServiceTest, WebviewQueriesAndChanges) {
             (nlohmann::json{{"width", 2560}, {"height", 1600}}));
   EXPECT_EQ(error(call(webview, "webview_size", R"({"label":"x"})")), "webview not found: x");
   EXPECT_EQ(ok(call(webview, "set_webview_zoom", R"({"value":1.2})")), nullptr);
+  EXPECT_EQ(host->main_view.applied.at(0).what, "set_zoom");
   EXPECT_EQ(std::get<double>(host->main_view.applied.at(0).value), 1.2);
+  EXPECT_EQ(ok(call(webview, "webview_hide", "{}")), nullptr);
+  EXPECT_EQ(ok(call(webview, "set_webview_focus", "{}")), nullptr);
+  ASSERT_EQ(host->main_view.applied.size(), 3u);
+  EXPECT_EQ(host->main_view.applied[1].what, "set_visible");
+  EXPECT_EQ(host->main_view.applied[1].value, ChangeValue(false));
+  EXPECT_EQ(host->main_view.applied[2].what, "focus");
   EXPECT_EQ(error(call(webview, "set_webview_zoom", R"({"value":"big"})")),
             "invalid args `value` for command `set_webview_zoom`: invalid type: string \"big\", "
             "expected a number");
