@@ -10,8 +10,8 @@ namespace vorlix::platform::gtk4 {
 
 // Makes the context and the session. The session's data and cache folders
 // are the ones the GTK 3 backend's engine uses, $XDG_DATA_HOME/<prgname> and
-// $XDG_CACHE_HOME/<prgname>, so both backends read the same cookies and
-// storage; cookies are kept there in cookies.sqlite as well. The engine always
+// $XDG_CACHE_HOME/<prgname>, with cookies in cookies.sqlite there as well
+// (what survives a switch between the builds: docs/platform-webkitgtk.md). The engine always
 // runs web content in its sandbox in this API; a system where the sandbox
 // cannot start fails here, saying what is missing. Main thread only.
 Result<void> setup_web_session();
