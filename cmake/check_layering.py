@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a module above its own, or a
-toolkit header outside the GTK backend and src/app.
+"""Fails when a source file includes a header of a module above its own, a
+toolkit header outside the backends and src/app, or a GTK or WebKitGTK header
+in the shared GLib folder.
 
 The order is the module graph the build declares: the vorlix_module() calls
 in CMakeLists.txt, which configure writes to <build>/module_graph.json
@@ -18,7 +19,11 @@ import re
 import sys
 
 # Only these may include the toolkit: they are where the toolkit is chosen.
-TOOLKIT_USERS = {"platform_gtk", "app"}
+TOOLKIT_USERS = {"platform_gtk", "platform_gtk4", "app"}
+# What both backends share (src/platform/glib) may include GLib, GIO and
+# libsoup, never GTK or the engine, whose headers differ between the two.
+GLIB_USERS = {"platform_glib"}
+GLIB = {"glib", "gio", "glib-object", "gobject", "gmodule", "gthread", "libsoup"}
 
 # First component of a toolkit header's path (without ".h").
 TOOLKIT = {
@@ -58,8 +63,8 @@ def module_of_file(relative):
     parts = relative.split("/")
     if len(parts) == 1:
         return "main" if parts[0] == "main.cpp" else None
-    if parts[0] == "platform" and len(parts) > 2 and parts[1] == "gtk":
-        return "platform_gtk"
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform_" + parts[1]
     return parts[0]
 
 
@@ -70,8 +75,8 @@ def module_of_include(path):
     parts = path.split("/")
     if len(parts) == 1:
         return None  # beside the including file: its own module
-    if parts[0] == "platform" and parts[1] == "gtk":
-        return "platform_gtk"
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform_" + parts[1]
     return parts[0]
 
 
@@ -107,10 +112,13 @@ def check(src, builds_on):
                 where = f"{relative}:{number}"
                 first = re.split(r"[/.]", path, maxsplit=1)[0]
                 if first in TOOLKIT:
-                    if module not in TOOLKIT_USERS:
+                    if module in GLIB_USERS and first not in GLIB:
+                        faults.append(f"{where}: {module} includes the toolkit header <{path}>; "
+                                      "the shared folder may include GLib, GIO and libsoup only")
+                    elif module not in TOOLKIT_USERS | GLIB_USERS:
                         shown = f"<{path}>" if bracket == "<" else f'"{path}"'
                         faults.append(f"{where}: {module} includes the toolkit header {shown}; "
-                                      "only src/platform/gtk and src/app may")
+                                      "only the backends (src/platform/gtk, src/platform/gtk4) and src/app may")
                     continue
                 if bracket == "<":
                     continue

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev libx11-dev libgl1-mesa-dri
   libicu-dev libsimdjson-dev nlohmann-json3-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils xdg-utils dbus dbus-x11 at-spi2-core

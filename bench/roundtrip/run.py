@@ -139,6 +139,18 @@ def run_core(build, processes=3):
             for name, runs in times.items()}
 
 
+def toolkit_of(build):
+    """VORLIX_TOOLKIT of the build folder's configuration (gtk3 when unset)."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("VORLIX_TOOLKIT:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return "gtk3"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build", "bench"),
@@ -163,9 +175,12 @@ def main():
         raise SystemExit(f"{vorlix} is missing: build the vorlix-e2e-http target first")
     work = tempfile.mkdtemp(prefix="vorlix-bench-")
     bare = os.path.join(work, "bare_echo")
-    cflags = subprocess.run(["pkg-config", "--cflags", "--libs", "webkit2gtk-4.1"], check=True,
+    # The bare program on the engine API of the build's toolkit.
+    source, engine = (("bare_echo_gtk4.c", "webkitgtk-6.0") if toolkit_of(build) == "gtk4"
+                      else ("bare_echo.c", "webkit2gtk-4.1"))
+    cflags = subprocess.run(["pkg-config", "--cflags", "--libs", engine], check=True,
                             capture_output=True, text=True).stdout.split()
-    subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, "bare_echo.c"), *cflags], check=True)
+    subprocess.run(["cc", "-O2", "-o", bare, os.path.join(HERE, source), *cflags], check=True)
 
     state = {"csp": False, "pgrp": None, "memory": {}, "query": "", "program": None}
     lock = threading.Lock()

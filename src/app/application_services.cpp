@@ -2,16 +2,16 @@
 
 #include "bridge/greet.hpp"
 #include "opener/opener_service.hpp"
-#include "platform/gtk/desktop_launcher.hpp"
-#include "platform/gtk/file_manager_revealer.hpp"
+#include "platform/glib/desktop_launcher.hpp"
+#include "platform/glib/file_manager_revealer.hpp"
 
 namespace vorlix::app {
 
 std::vector<std::shared_ptr<bridge::Service>> application_services() {
   // The desktop's own programs: xdg-open and named applications, and the
   // file manager on the session bus.
-  return {std::make_shared<opener::OpenerService>(platform::gtk::make_launcher(),
-                                                  platform::gtk::make_revealer())};
+  return {std::make_shared<opener::OpenerService>(platform::glib::make_launcher(),
+                                                  platform::glib::make_revealer())};
 }
 
 shell::CommandHandler command_handler() { return bridge::handle_app_command; }

@@ -4,7 +4,7 @@
 // the build instead of every message-transport reply.
 #include "bridge/page_call.hpp"
 #include "bridge/reply_script.hpp"
-#include "platform/gtk/frame_message.h"
+#include "platform/glib/frame_message.h"
 
 namespace vorlix::app {
 

@@ -10,8 +10,8 @@
 #include "app/instance_check.hpp"
 #include "app/panel_url.hpp"
 #include "app/record_thread.hpp"
-#include "platform/gtk/gtk_platform.hpp"
-#include "platform/gtk/instance_claim.hpp"
+#include "app/toolkit.hpp"
+#include "platform/glib/instance_claim.hpp"
 #include "shell/app.hpp"
 #include "shell/builder.hpp"
 #include "shell/single_instance.hpp"
@@ -28,9 +28,9 @@ RunOptions default_run_options() {
                   "vorlix: developers' build: web inspector on (Ctrl+Shift+I), page console "
                   "messages on standard error\n",
                   stderr);
-            return platform::gtk::create_platform_with({.developer_tools = app::kDeveloperTools});
+            return app::create_toolkit_platform(app::kDeveloperTools);
           },
-      .claim_instance = platform::gtk::claim_instance,
+      .claim_instance = platform::glib::claim_instance,
   };
 }
 

@@ -20,8 +20,8 @@ struct RunOptions {
   platform::InstanceClaimer claim_instance = {};
 };
 
-// This application's record function, the GTK event loop and the GTK
-// backend's instance claim.
+// This application's record function, the event loop of the toolkit the build
+// chose (app/toolkit.hpp) and the instance claim both backends share.
 RunOptions default_run_options();
 
 // Assembles the application and runs its event loop; never returns: the

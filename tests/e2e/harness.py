@@ -27,6 +27,23 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGES = os.path.join(HERE, "pages")
 BUILD_DIR = os.environ.get("VORLIX_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "asan"))
+
+
+def _toolkit_of(build):
+    """VORLIX_TOOLKIT of the build folder's configuration: "gtk3" or "gtk4"."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("VORLIX_TOOLKIT:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return "gtk3"
+
+
+# The backend the executables under test were built with. Tests that observe
+# something the two toolkits do differently say so with it.
+TOOLKIT = _toolkit_of(BUILD_DIR)
 HTTP_PORT = int(os.environ.get("VORLIX_E2E_HTTP_PORT", "18431"))
 HTTPS_PORT = int(os.environ.get("VORLIX_E2E_HTTPS_PORT", "18432"))
 # Generous: a cold ASan start on a loaded machine can take well over 20 s.
@@ -556,6 +573,13 @@ class Vorlix:
             "GSETTINGS_BACKEND": "memory",
             "NO_AT_BRIDGE": "1",
         }
+        if TOOLKIT == "gtk4":
+            # GTK 4 has its own accessibility (NO_AT_BRIDGE does nothing there).
+            # Its default GL renderer through Mesa's llvmpipe took over 90 s to
+            # realize the first window in the sanitizer build; cairo draws the
+            # same window at once.
+            base_env["GTK_A11Y"] = "none"
+            base_env["GSK_RENDERER"] = "cairo"
         for k in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG", "LC_ALL"):
             if k in os.environ:
                 base_env[k] = os.environ[k]
@@ -665,6 +689,11 @@ class Vorlix:
 # cannot reach the accessibility bus through it.
 ENGINE_NOISE = re.compile(r"^\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
                           r"(Can't connect to a11y bus|Failed to connect to bus): ")
+if TOOLKIT == "gtk4":
+    # GTK 4 asks the session bus for the desktop's settings portal at start;
+    # the tests give it no bus.
+    ENGINE_NOISE = re.compile(ENGINE_NOISE.pattern + r"|^\(vorlix:\d+\): Gtk-WARNING \*\*: [\d:.]+: "
+                              r"Unable to acquire session bus: ")
 
 # What the program writes for each request refused for its invocation key.
 BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')

@@ -23,8 +23,10 @@ GRAPH = {
     "opener": ["bridge", "platform"],
     "menu": ["config"],
     "shell": ["bridge", "menu", "platform"],
-    "platform_gtk": ["platform"],
-    "app": ["shell", "opener", "platform_gtk"],
+    "platform_glib": ["platform"],
+    "platform_gtk": ["platform_glib", "platform"],
+    "platform_gtk4": ["platform_glib", "platform"],
+    "app": ["shell", "opener", "platform_glib", "platform_gtk", "platform_gtk4"],
     "main": ["app"],
 }
 
@@ -58,7 +60,13 @@ class LayeringCheck(unittest.TestCase):
             "shell/app.cpp": '#include "bridge/x.hpp"\n#include "menu/y.hpp"\n#include "base/z.hpp"\n',
             "platform/gtk/window.cpp": '#include <gtk/gtk.h>\n#include "platform/platform.hpp"\n'
                                        '#include "frame_message.h"\n',
+            "platform/glib/spawn.cpp": '#include <gio/gio.h>\n#include <libsoup/soup.h>\n'
+                                       '#include "platform/platform.hpp"\n',
+            "platform/gtk4/window.cpp": '#include <gtk/gtk.h>\n#include <webkit/webkit.h>\n'
+                                        '#include "platform/glib/gobject_ptr.hpp"\n',
+            "platform/gtk4/web_extension/x.c": '#include "platform/glib/frame_message.h"\n',
             "app/run.cpp": '#include <glib.h>\n#include "platform/gtk/gtk_platform.hpp"\n'
+                           '#include "platform/gtk4/gtk4_platform.hpp"\n'
                            '#include "shell/app.hpp"\n#include "opener/opener_service.hpp"\n',
             "main.cpp": '#include "app/run.hpp"\n',
         }), [])
@@ -79,6 +87,20 @@ class LayeringCheck(unittest.TestCase):
              'shell/x.cpp:1: shell includes "platform/gtk/desktop_launcher.hpp" of platform_gtk'),
             ("platform/gtk/x.cpp", '#include "shell/app.hpp"\n',
              'platform/gtk/x.cpp:1: platform_gtk includes "shell/app.hpp" of shell'),
+            # The backends share only the GLib folder, which stays free of GTK
+            # and the engine, and neither backend sees the other.
+            ("platform/glib/x.cpp", "#include <gtk/gtk.h>\n",
+             "platform/glib/x.cpp:1: platform_glib includes the toolkit header <gtk/gtk.h>"),
+            ("platform/glib/x.cpp", "#include <webkit/webkit.h>\n",
+             "platform/glib/x.cpp:1: platform_glib includes the toolkit header <webkit/webkit.h>"),
+            ("platform/glib/x.cpp", '#include "platform/gtk/quirks.hpp"\n',
+             'platform/glib/x.cpp:1: platform_glib includes "platform/gtk/quirks.hpp" of platform_gtk'),
+            ("platform/gtk4/x.cpp", '#include "platform/gtk/quirks.hpp"\n',
+             'platform/gtk4/x.cpp:1: platform_gtk4 includes "platform/gtk/quirks.hpp" of platform_gtk'),
+            ("platform/gtk/x.cpp", '#include "platform/gtk4/quirks.hpp"\n',
+             'platform/gtk/x.cpp:1: platform_gtk includes "platform/gtk4/quirks.hpp" of platform_gtk4'),
+            ("shell/x.cpp", '#include "platform/glib/gobject_ptr.hpp"\n',
+             'shell/x.cpp:1: shell includes "platform/glib/gobject_ptr.hpp" of platform_glib'),
             # Toolkit headers outside the backend and app, whatever the spelling.
             ("opener/y.cpp", "\n\n#include <gio/gio.h>\n", "opener/y.cpp:3: opener includes the toolkit header <gio/gio.h>"),
             ("shell/y.cpp", "#  include <glib.h>\n", "shell/y.cpp:1: shell includes the toolkit header <glib.h>"),

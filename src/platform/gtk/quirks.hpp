@@ -6,19 +6,6 @@
 
 namespace vorlix::platform::gtk::quirks {
 
-// The web engine names its data and cache folders after the program name, and
-// GTK fixes that name at init: it must be set first.
-void set_program_name_before_init();
-
-// The engine opens a remote inspector when WEBKIT_INSPECTOR_SERVER or
-// WEBKIT_INSPECTOR_HTTP_SERVER is set, even with developer extras off, and
-// an inspector sees the page and the invocation key. They are the only
-// inspector variables libwebkit2gtk-4.1 reads; its helper processes inherit
-// our environment, so clearing them here (never reading them) covers those.
-// The engine's two variables that switch its web content sandbox off or
-// loosen it are cleared with them.
-void clear_inspector_environment();
-
 // Cookies are kept in memory only unless the cookie manager is given a
 // persistent store; local storage persists without this.
 void persist_cookies(WebKitWebContext* context);

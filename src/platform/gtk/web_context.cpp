@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "platform/gtk/content_sandbox.hpp"
+#include "platform/glib/content_sandbox.hpp"
+#include "platform/glib/web_extension_dir.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/quirks.hpp"
-#include "platform/gtk/web_extension_dir.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -32,7 +32,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 
 Result<void> setup_web_context() {
   if (g_context) return {};
-  VORLIX_TRY(probe_content_sandbox());
+  VORLIX_TRY(glib::probe_content_sandbox());
   // Made as webkit_web_context_get_default makes its own (no data manager
   // given, so the engine's default data and cache folders under the program
   // name, the same cookies and storage as before), plus a process per site:
@@ -49,12 +49,13 @@ Result<void> setup_web_context() {
   // content process. Without the module no frame gets the posting function,
   // so the message transport refuses every call; it never falls back to the
   // engine's own handler, which cannot say which frame posted.
-  if (auto dir = find_web_extension_dir()) {
+  if (auto dir = glib::find_web_extension_dir()) {
     webkit_web_context_set_web_extensions_directory(context, dir->c_str());
   } else {
-    std::fputs("vorlix: the web extension " VORLIX_WEB_EXTENSION_FILE
-               " was not found next to the executable; the script-message transport is off\n",
-               stderr);
+    std::fprintf(stderr,
+                 "vorlix: the web extension %s was not found next to the executable; the "
+                 "script-message transport is off\n",
+                 glib::web_extension_file());
   }
   g_context = context;
   return {};

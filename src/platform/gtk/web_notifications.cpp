@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/gtk/desktop_notification.hpp"
+#include "platform/glib/desktop_notification.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/window_icon.hpp"
 
@@ -55,15 +55,15 @@ void present_window_of(GWeakRef* view_ref) {
 void on_notification_closed(WebKitNotification* notification, gpointer) {
   // The page closed it, or a navigation dropped it (or the service closed it
   // and this is the engine hearing of it): take it off the desktop.
-  auto id = static_cast<NoticeId>(
+  auto id = static_cast<glib::NoticeId>(
       reinterpret_cast<std::uintptr_t>(g_object_get_data(G_OBJECT(notification), kNoticeKey)));
-  if (id != 0) withdraw_desktop_notice(id);
+  if (id != 0) glib::withdraw_desktop_notice(id);
 }
 
 }  // namespace
 
 gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
-  DesktopNotice notice;
+  glib::DesktopNotice notice;
   const char* title = webkit_notification_get_title(notification);
   const char* body = webkit_notification_get_body(notification);
   notice.title = title ? title : "";
@@ -83,7 +83,7 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
   });
   g_weak_ref_init(view_ref.get(), view);
   auto held = GObjectPtr<WebKitNotification>::ref(notification);
-  DesktopNoticeEvents events;
+  glib::DesktopNoticeEvents events;
   events.on_clicked = [view_ref, held] {
     present_window_of(view_ref.get());
     webkit_notification_clicked(held.get());
@@ -92,7 +92,7 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
     g_object_set_data(G_OBJECT(held.get()), kNoticeKey, nullptr);
     webkit_notification_close(held.get());
   };
-  const NoticeId id = show_desktop_notice(std::move(notice), std::move(events));
+  const glib::NoticeId id = glib::show_desktop_notice(std::move(notice), std::move(events));
   g_object_set_data(G_OBJECT(notification), kNoticeKey,
                     reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(id)));
   g_signal_connect(notification, "closed", G_CALLBACK(on_notification_closed), nullptr);

@@ -14,7 +14,7 @@
 #include "app/fatal.hpp"
 #include "app/record_thread.hpp"
 #include "app/run.hpp"
-#include "platform/gtk/gtk_platform.hpp"
+#include "app/toolkit.hpp"
 #include "unit/support/child_process.hpp"
 
 namespace vorlix {
@@ -145,7 +145,7 @@ TEST(RunFatalPaths, EventLoopOffTheMainThreadIsRefusedBeforeAnyWindow) {
   auto out = in_child([] {
     std::thread other([] {
       run_with(options([] { return Result<ConfigRecord>(record_with_main_window(true)); },
-                       platform::gtk::create_platform));
+                       [] { return app::create_toolkit_platform(); }));
     });
     other.join();
   });

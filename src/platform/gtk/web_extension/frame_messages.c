@@ -15,7 +15,7 @@
 #include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
 
-#include "platform/gtk/frame_message.h"
+#include "platform/glib/frame_message.h"
 
 typedef struct {
   GWeakRef page;
