@@ -68,8 +68,10 @@ SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 format:
 	@clang-format -i $(SOURCES)
 
+# Formatting, then the naming rules of .clang-tidy (scripts/check-naming.sh).
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES)
+	@./scripts/check-naming.sh
 
 clean:
 	rm -rf build

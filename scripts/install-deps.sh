@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xdotool x11-utils xdg-utils dbus dbus-x11 at-spi2-core
   python3 python3-gi file openssl ca-certificates imagemagick icnsutils
   fonts-dejavu-core ccache
-  clang libfuzzer-14-dev libclang-rt-14-dev linux-perf
+  clang clang-tidy libfuzzer-14-dev libclang-rt-14-dev linux-perf
   openbox weston desktop-file-utils appstream lintian dpkg-dev fakeroot
   python3-pyatspi gir1.2-atspi-2.0 xsettingsd
   bubblewrap xdg-dbus-proxy
