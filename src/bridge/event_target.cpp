@@ -13,12 +13,12 @@ namespace {
 using Kind = EventTarget::Kind;
 
 constexpr std::array<std::pair<std::string_view, Kind>, 6> kKinds = {{
-    {"Any", Kind::Any},
-    {"AnyLabel", Kind::AnyLabel},
-    {"App", Kind::App},
-    {"Window", Kind::Window},
-    {"Webview", Kind::Webview},
-    {"WebviewWindow", Kind::WebviewWindow},
+    {"Any", Kind::any},
+    {"AnyLabel", Kind::any_label},
+    {"App", Kind::app},
+    {"Window", Kind::window},
+    {"Webview", Kind::webview},
+    {"WebviewWindow", Kind::webview_window},
 }};
 
 std::string unknown_kind(std::string_view text) {
@@ -53,7 +53,7 @@ std::string_view kind_name(Kind kind) {
   return "Any";
 }
 
-bool kind_has_label(Kind kind) { return kind != Kind::Any && kind != Kind::App; }
+bool kind_has_label(Kind kind) { return kind != Kind::any && kind != Kind::app; }
 
 Result<EventTarget> parse_event_target(json::Value value) {
   if (!value.is_object()) return fail(invalid_type(value, "an event target object"));
@@ -95,12 +95,12 @@ std::string to_json(const EventTarget& target) {
 }
 
 bool selects(const EventTarget& sent_to, const EventTarget& listener) {
-  if (sent_to.kind == Kind::Any || listener.kind == Kind::Any) return true;
-  if (sent_to.kind == Kind::AnyLabel) {
+  if (sent_to.kind == Kind::any || listener.kind == Kind::any) return true;
+  if (sent_to.kind == Kind::any_label) {
     switch (listener.kind) {
-      case Kind::Window:
-      case Kind::Webview:
-      case Kind::WebviewWindow:
+      case Kind::window:
+      case Kind::webview:
+      case Kind::webview_window:
         return listener.label == sent_to.label;
       default:
         return false;

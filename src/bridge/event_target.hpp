@@ -11,18 +11,18 @@
 namespace vorlix::bridge {
 
 struct EventTarget {
-  enum class Kind { Any, AnyLabel, App, Window, Webview, WebviewWindow };
+  enum class Kind { any, any_label, app, window, webview, webview_window };
 
-  Kind kind = Kind::Any;
+  Kind kind = Kind::any;
   std::string label;  // empty for Any and App
 
-  static EventTarget any() { return {Kind::Any, {}}; }
-  static EventTarget app() { return {Kind::App, {}}; }
-  static EventTarget any_label(std::string label) { return {Kind::AnyLabel, std::move(label)}; }
-  static EventTarget window(std::string label) { return {Kind::Window, std::move(label)}; }
-  static EventTarget webview(std::string label) { return {Kind::Webview, std::move(label)}; }
+  static EventTarget any() { return {Kind::any, {}}; }
+  static EventTarget app() { return {Kind::app, {}}; }
+  static EventTarget any_label(std::string label) { return {Kind::any_label, std::move(label)}; }
+  static EventTarget window(std::string label) { return {Kind::window, std::move(label)}; }
+  static EventTarget webview(std::string label) { return {Kind::webview, std::move(label)}; }
   static EventTarget webview_window(std::string label) {
-    return {Kind::WebviewWindow, std::move(label)};
+    return {Kind::webview_window, std::move(label)};
   }
 
   bool operator==(const EventTarget&) const = default;

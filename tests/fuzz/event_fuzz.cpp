@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   VORLIX_FUZZ_CHECK(selects(*target, EventTarget::any()), written);
   VORLIX_FUZZ_CHECK(selects(EventTarget::any(), *target), written);
-  if (target->kind != EventTarget::Kind::Any && target->kind != EventTarget::Kind::AnyLabel)
+  if (target->kind != EventTarget::Kind::any && target->kind != EventTarget::Kind::any_label)
     VORLIX_FUZZ_CHECK(selects(*target, *target), written);
   return 0;
 }

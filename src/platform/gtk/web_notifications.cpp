@@ -8,6 +8,7 @@
 
 #include "platform/glib/desktop_notification.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icon.hpp"
 
 namespace vorlix::platform::gtk {
@@ -109,8 +110,10 @@ void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed) {
   const GCharPtr text(webkit_security_origin_to_string(origin));
   if (!text) return;
   answers()[text.get()] = allowed;
-  WebKitWebContext* context = webkit_web_context_get_default();
-  // Content processes started from now on learn the answers at their start.
+  // The views' own context (not the engine's default one, which no view
+  // uses): content processes it starts from now on learn the answers at
+  // their start.
+  WebKitWebContext* context = web_context();
   static bool connected = false;
   if (!connected) {
     connected = true;
