@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/gtk/download_controller.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_extension_dir.hpp"
@@ -26,6 +27,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 
 void setup_web_context(WebKitWebContext* context) {
   quirks::persist_cookies(context);
+  watch_downloads(context);
   // Before any view exists: the engine reads the folder when it starts a
   // content process. Without the module no frame gets the posting function,
   // so the message transport refuses every call; it never falls back to the

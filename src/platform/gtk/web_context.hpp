@@ -4,8 +4,9 @@
 
 namespace vorlix::platform::gtk {
 
-// Persistent cookies and the web-process extension that tells which frame
-// posted a message, and no other process-wide change.
+// Persistent cookies, downloads that ask where to save, and the web-process
+// extension that tells which frame posted a message, and no other
+// process-wide change.
 void setup_web_context(WebKitWebContext* context);
 
 // URL schemes are registered on the context, not on a view: the first view
