@@ -87,9 +87,10 @@ def strip_node(app):
 
 def describe_strip(app_name):
     app = find_app(app_name)
-    strip = wait_for(lambda: strip_node(app), "no downloads strip")
+    strip = strip_node(app)
     rows = []
-    if showing(strip):
+    # A strip that is hidden may be left out of the tree: no rows either way.
+    if strip is not None and showing(strip):
         for row in rows_of(strip):
             nodes = []
             describe_nodes(row, nodes)
