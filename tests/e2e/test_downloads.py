@@ -45,7 +45,19 @@ class DownloadsTest(SecondOriginTestCase):
                                capture_output=True, timeout=30) if os.access(SYSTEM_PYTHON, os.X_OK) else None
         if probe is None or probe.returncode != 0:
             self.skipTest("python3-gi with AT-SPI is not installed")
-        self.bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
+        # The accessibility bus the session bus starts keeps its socket under
+        # XDG_RUNTIME_DIR (else ~/.cache/at-spi, shared with every other run
+        # on the machine, which removes it when its own bus ends).
+        runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.tmp)
+        saved = os.environ.get("XDG_RUNTIME_DIR")
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        try:
+            self.bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
+        finally:
+            if saved is None:
+                del os.environ["XDG_RUNTIME_DIR"]
+            else:
+                os.environ["XDG_RUNTIME_DIR"] = saved
         self.addCleanup(self.bus.stop)
         self.commands = queue.Queue()
         self.served = {}
@@ -72,6 +84,8 @@ class DownloadsTest(SecondOriginTestCase):
         handler.send_header("Content-Type", "application/octet-stream")
         handler.send_header("Content-Length", str(len(served.body)))
         handler.send_header("Cache-Control", "no-store")
+        # Sniffing would hold the response back until body bytes arrive.
+        handler.send_header("X-Content-Type-Options", "nosniff")
         if served.disposition:
             handler.send_header("Content-Disposition", served.disposition)
         handler.end_headers()
@@ -169,6 +183,9 @@ class DownloadsTest(SecondOriginTestCase):
         other = f"http://127.0.0.1:{OTHER_PORT}"
         # (what, command, offered name, dialog action, typed path, where it lands)
         cases = [
+            ("a newline in the download attribute", dict(kind="download-attr", url=self.serve(
+                "g", Served(b"a,b\n1,2\n")), name="report\n.csv"),
+             "report.csv", "accept", None),
             ("attachment", dict(kind="link", url=self.serve("a", Served(
                 os.urandom(200_000), 'attachment; filename="report.csv"'))),
              "report.csv", "accept", None),
@@ -186,10 +203,7 @@ class DownloadsTest(SecondOriginTestCase):
              "never saved.txt", "cancel", None),
             ("a path in the server's name", dict(kind="link", url=self.serve("f", Served(
                 b"export PATH=/evil\n", 'attachment; filename="../../.bashrc"'))),
-             "_.._.bashrc", "accept", None),
-            ("a newline in the download attribute", dict(kind="download-attr", url=self.serve(
-                "g", Served(b"a,b\n1,2\n")), name="report\n.csv"),
-             "report.csv", "accept", None),
+             "bashrc", "accept", None),
             ("saved in another folder", dict(kind="link", url=self.serve("h", Served(
                 os.urandom(30_000), 'attachment; filename="moved.bin"'))),
              "moved.bin", "accept", os.path.join(elsewhere, "picked name.bin")),
@@ -230,7 +244,7 @@ class DownloadsTest(SecondOriginTestCase):
         saved = threading.Event()
         body = os.urandom(4 * MiB)
         self.start(kind="link", url=self.serve("drop", Served(
-            body, 'attachment; filename="dropped.bin"', gates=[(0, saved)], drop_at=2 * MiB)))
+            body, 'attachment; filename="dropped.bin"', gates=[(64 * 1024, saved)], drop_at=2 * MiB)))
         self.assertEqual(self.save(), "dropped.bin")
         saved.set()
         row = self.row("dropped.bin", lambda r: r["buttons"] == ["Dismiss"],
@@ -258,7 +272,7 @@ class DownloadsTest(SecondOriginTestCase):
         saved, half = threading.Event(), threading.Event()
         body = os.urandom(50 * MiB)
         self.start(kind="link", url=self.serve("big", Served(
-            body, 'attachment; filename="firmware.img"', gates=[(0, saved), (25 * MiB, half)])))
+            body, 'attachment; filename="firmware.img"', gates=[(64 * 1024, saved), (25 * MiB, half)])))
         self.assertEqual(self.save(), "firmware.img")
         saved.set()
         row = self.row("firmware.img", lambda r: "(50 %)" in " ".join(r["texts"]),
@@ -296,7 +310,7 @@ class DownloadsTest(SecondOriginTestCase):
         gates = [threading.Event() for _ in range(4)]
         body = os.urandom(8 * MiB)
         self.start(kind="link", url=self.serve("c1", Served(
-            body, 'attachment; filename="cancelled.bin"', gates=[(0, gates[0]), (MiB, gates[1])])))
+            body, 'attachment; filename="cancelled.bin"', gates=[(64 * 1024, gates[0]), (MiB, gates[1])])))
         self.save()
         gates[0].set()
         self.row("cancelled.bin", lambda r: "1.0 MB of" in " ".join(r["texts"]), "progress at 1 MiB")
@@ -305,7 +319,7 @@ class DownloadsTest(SecondOriginTestCase):
         wait_until(lambda: os.listdir(downloads) == [], 30, what="the partial file to go")
 
         self.start(kind="link", url=self.serve("c2", Served(
-            body, 'attachment; filename="unfinished.bin"', gates=[(0, gates[2]), (MiB, gates[3])])))
+            body, 'attachment; filename="unfinished.bin"', gates=[(64 * 1024, gates[2]), (MiB, gates[3])])))
         self.save()
         gates[2].set()
         self.row("unfinished.bin", lambda r: "1.0 MB of" in " ".join(r["texts"]), "progress at 1 MiB")
