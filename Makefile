@@ -51,8 +51,10 @@ fuzz: build-fuzz
 # Builds the .deb in build/package (release build, no tests; the panel URL is
 # the VORLIX_PANEL_URL cache setting, see docs/packaging.md) and runs the
 # packager's checks on it.
+# VORLIX_DEVELOPER_TOOLS=ON (on the command line or in the environment)
+# reaches the configure step, which refuses it.
 package: deps
-	@cmake --preset package >/dev/null
+	@cmake --preset package $(if $(VORLIX_DEVELOPER_TOOLS),-DVORLIX_DEVELOPER_TOOLS=$(VORLIX_DEVELOPER_TOOLS)) >/dev/null
 	@cmake --build --preset package -j $(JOBS)
 	@cd build/package && cpack
 	@./packaging/check-deb.sh "$$(ls -t build/package/vorlix_*.deb | head -n1)"

@@ -2,33 +2,20 @@
 """Fails when a source file includes a header of a module above its own, or a
 toolkit header outside the GTK backend and src/app.
 
-The order is the one docs/building.md gives: each module may include its own
-headers and those of the modules it builds on, directly or through others.
+The order is the module graph the build declares: the vorlix_module() calls
+in CMakeLists.txt, which configure writes to <build>/module_graph.json
+(cmake/layering.cmake). Each module may include its own headers and those of
+the modules it builds on, directly or through others.
 
-    python3 cmake/check_layering.py <src folder>
+    python3 cmake/check_layering.py <src folder> <module_graph.json>
 
 Prints one line per fault ("file:line: ...") and exits 1 when there is any.
 """
 
+import json
 import os
 import re
 import sys
-
-# Module -> the modules it builds on directly. Keep in step with the
-# vorlix_module() calls in CMakeLists.txt and docs/building.md.
-BUILDS_ON = {
-    "base": [],
-    "config": ["base"],
-    "acl": ["config"],
-    "bridge": ["acl"],
-    "platform": ["base"],  # the interface, platform/*.hpp
-    "opener": ["bridge", "platform"],
-    "menu": ["bridge"],
-    "shell": ["opener", "menu", "platform"],
-    "platform_gtk": ["platform"],  # the backend, platform/gtk/
-    "app": ["shell", "platform_gtk"],
-    "main": ["app"],  # src/main.cpp, the executables' entry point
-}
 
 # Only these may include the toolkit: they are where the toolkit is chosen.
 TOOLKIT_USERS = {"platform_gtk", "app"}
@@ -46,17 +33,23 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SCRIPTS = re.compile(r"^js/([a-z]+)_scripts\.hpp$")
 
 
-def closure():
+def load_graph(path):
+    """Module -> the modules it builds on directly, as the build declares it."""
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def closure(builds_on):
     below = {}
 
     def visit(module, seen):
-        for dep in BUILDS_ON[module]:
+        for dep in builds_on.get(module, []):
             if dep not in seen:
                 seen.add(dep)
                 visit(dep, seen)
         return seen
 
-    for module in BUILDS_ON:
+    for module in builds_on:
         below[module] = visit(module, {module})
     return below
 
@@ -89,8 +82,8 @@ def strip_comments(text):
     return re.sub(r"/\*.*?\*/|//[^\n]*", blank, text, flags=re.S)
 
 
-def check(src):
-    below = closure()
+def check(src, builds_on):
+    below = closure(builds_on)
     faults = []
     for root, dirs, files in os.walk(src):
         dirs.sort()
@@ -100,9 +93,9 @@ def check(src):
             full = os.path.join(root, name)
             relative = os.path.relpath(full, src).replace(os.sep, "/")
             module = module_of_file(relative)
-            if module not in BUILDS_ON:
+            if module not in builds_on:
                 faults.append(f"{relative}: the folder is no module of the layering order; "
-                              "add it to cmake/check_layering.py and docs/building.md")
+                              "declare it with vorlix_module() in CMakeLists.txt")
                 continue
             with open(full, encoding="utf-8", errors="replace") as f:
                 lines = strip_comments(f.read()).split("\n")
@@ -122,7 +115,7 @@ def check(src):
                 if bracket == "<":
                     continue
                 target = module_of_include(path)
-                if target is None or target == module or target not in BUILDS_ON:
+                if target is None or target == module or target not in builds_on:
                     continue
                 if target not in below[module]:
                     faults.append(f"{where}: {module} includes \"{path}\" of {target}, "
@@ -131,14 +124,15 @@ def check(src):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    faults = check(argv[1])
+    faults = check(argv[1], load_graph(argv[2]))
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} layering fault(s); the order is in docs/building.md", file=sys.stderr)
+        print(f"{len(faults)} layering fault(s); the order is the vorlix_module() "
+              "dependencies in CMakeLists.txt", file=sys.stderr)
         return 1
     return 0
 

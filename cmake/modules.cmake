@@ -16,6 +16,7 @@ function(vorlix_module name)
   add_library(vorlix_${name} STATIC ${srcs})
   target_include_directories(vorlix_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(vorlix_${name} PUBLIC ${M_DEPS})
+  vorlix_layer(${name} DEPS ${M_DEPS})
 endfunction()
 
 # The GTK backend is its own library: the only place (with src/app) that
@@ -28,6 +29,7 @@ function(vorlix_gtk_backend)
   add_library(vorlix_platform_gtk STATIC ${srcs})
   target_include_directories(vorlix_platform_gtk PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vorlix_platform_gtk PUBLIC vorlix_platform PkgConfig::GTK)
+  vorlix_layer(platform_gtk DEPS vorlix_platform)
 endfunction()
 
 # Page scripts are real .js files; each becomes a string constant

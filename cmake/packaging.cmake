@@ -60,7 +60,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vorlix.com/")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# Depends comes from the libraries the executable links (dpkg-shlibdeps).
+# Depends comes from the libraries the executable links (dpkg-shlibdeps),
+# after the two programs the engine runs web content through: without them
+# the program refuses to start (its web content never runs unsandboxed).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vendor control panel in a desktop window

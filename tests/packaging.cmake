@@ -26,3 +26,12 @@ add_test(NAME package.metainfo
 # The install test unpacks the package built above.
 set_tests_properties(e2e.test_install PROPERTIES FIXTURES_REQUIRED vorlix_test_deb)
 set_property(TEST e2e.test_install APPEND PROPERTY ENVIRONMENT "VORLIX_TEST_DEB=${VORLIX_TEST_DEB}")
+
+# A developers' build never becomes the package: the package preset refuses
+# VORLIX_DEVELOPER_TOOLS at configure time (in a scratch tree of its own).
+add_test(NAME package.refuses_developer_tools
+         COMMAND ${CMAKE_COMMAND} --preset package -B ${PROJECT_BINARY_DIR}/developer-tools-package
+                 -DVORLIX_DEVELOPER_TOOLS=ON
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(package.refuses_developer_tools PROPERTIES
+  TIMEOUT 120 PASS_REGULAR_EXPRESSION "VORLIX_DEVELOPER_TOOLS=ON cannot be packaged")

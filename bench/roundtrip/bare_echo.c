@@ -81,7 +81,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   gtk_init(&argc, &argv);
-  WebKitWebContext* context = webkit_web_context_get_default();
+  /* The engine set up as Vorlix sets it up, so that start-up and memory
+   * compare like with like: web content in the engine's sandbox and a content
+   * process per site (a construct-only property, hence a context of its own,
+   * with the same default data folders as the default context). */
+  WebKitWebContext* context = WEBKIT_WEB_CONTEXT(g_object_new(
+      WEBKIT_TYPE_WEB_CONTEXT, "process-swap-on-cross-site-navigation-enabled", TRUE, NULL));
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
   webkit_web_context_register_uri_scheme(context, "ipc", on_ipc, NULL, NULL);
   webkit_security_manager_register_uri_scheme_as_secure(
       webkit_web_context_get_security_manager(context), "ipc");

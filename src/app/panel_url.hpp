@@ -12,4 +12,9 @@ extern const std::string_view kPanelUrl;
 // (tests/CMakeLists.txt) sets one, so tests can present a valid key from
 // places no real page could learn it.
 extern const std::string_view kFixedInvocationKey;
+
+// The developers' build setting (VORLIX_DEVELOPER_TOOLS): the web inspector
+// and page console messages on standard error. False in every executable the
+// package ships; the packaging configuration refuses it.
+extern const bool kDeveloperTools;
 }  // namespace vorlix::app

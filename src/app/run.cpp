@@ -1,23 +1,36 @@
 #include "app/run.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/app_record.hpp"
 #include "app/application_services.hpp"
 #include "app/fatal.hpp"
+#include "app/instance_check.hpp"
 #include "app/panel_url.hpp"
 #include "app/record_thread.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/instance_claim.hpp"
 #include "shell/app.hpp"
 #include "shell/builder.hpp"
+#include "shell/single_instance.hpp"
 
 namespace vorlix {
 
 RunOptions default_run_options() {
   return RunOptions{
       .build_record = [] { return app::build_record(EmbeddedAssets{}); },
-      .make_platform = platform::gtk::create_platform,
+      .make_platform =
+          [] {
+            if (app::kDeveloperTools)
+              std::fputs(
+                  "vorlix: developers' build: web inspector on (Ctrl+Shift+I), page console "
+                  "messages on standard error\n",
+                  stderr);
+            return platform::gtk::create_platform_with({.developer_tools = app::kDeveloperTools});
+          },
+      .claim_instance = platform::gtk::claim_instance,
   };
 }
 
@@ -43,8 +56,14 @@ void run_with(RunOptions options) {
     app::fatal_stop("unable to create thread with 8MiB stack: " + record.error().error.message);
   if (!record) app::fatal_stop(app::kRecordFailedMessage);
 
+  // One Vorlix per user, named by the record's identifier. A later launch
+  // ends here: before the toolkit, any window or the web engine starts, and
+  // before anything touches the web data folders.
+  auto instance = app::claim_or_hand_over(options.claim_instance, record->settings.identifier);
+
   auto shell = shell::App::build(std::move(*builder), std::move(*record), options.make_platform);
   if (!shell) app::fatal_stop(std::string(app::kRunFailedMessage) + ": " + shell.error().message);
+  if (instance) shell::present_on_activation(**shell, *instance);
 
   // An exception escaping a callback either ends in the terminate handler or,
   // where the toolkit's frames let it unwind, comes out of the loop here; both

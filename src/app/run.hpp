@@ -15,13 +15,19 @@ struct RunOptions {
   std::function<Result<ConfigRecord>()> build_record;
   // Creates the event loop; called on the calling thread.
   platform::PlatformFactory make_platform;
+  // Claims the one running instance between the record and the event loop;
+  // empty: no claim (every launch runs).
+  platform::InstanceClaimer claim_instance = {};
 };
 
-// This application's record function and the GTK event loop.
+// This application's record function, the GTK event loop and the GTK
+// backend's instance claim.
 RunOptions default_run_options();
 
 // Assembles the application and runs its event loop; never returns: the
-// process ends from inside (status 0, or 101 on a fatal error).
+// process ends from inside (status 0, or 101 on a fatal error). A launch that
+// finds Vorlix running hands over to it and ends after the record is built,
+// before the event loop exists (see app/instance_check.hpp).
 [[noreturn]] void run_with(RunOptions options);
 
 // run_with(default_run_options()).

@@ -42,4 +42,7 @@ std::string percent_decode_utf8(std::string_view input);
 bool is_valid_utf8(std::string_view bytes);
 std::string to_valid_utf8(std::string_view bytes);
 
+// Appends code point `cp` (at most U+10FFFF, not a surrogate) as UTF-8.
+void append_utf8(std::string& out, char32_t cp);
+
 }  // namespace vorlix

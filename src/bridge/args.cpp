@@ -55,65 +55,57 @@ Result<std::optional<json::Value>> Args::optional_value(std::string_view key) co
 }
 
 Result<json::Value> Args::value(std::string_view key) const {
-  auto v = optional_value(key);
-  if (!v) return std::unexpected(v.error());
-  if (!*v)
+  auto v = VORLIX_TRY(optional_value(key));
+  if (!v)
     return std::unexpected(
         error(key, "command " + request_.command + " missing required key " + std::string(key)));
-  return **v;
+  return *v;
 }
 
 Result<std::string> Args::string(std::string_view key) const {
-  auto s = borrowed_string(key);
-  if (!s) return std::unexpected(s.error());
-  return std::string(*s);
+  return std::string(VORLIX_TRY(borrowed_string(key)));
 }
 
 Result<std::string_view> Args::borrowed_string(std::string_view key) const {
-  auto v = value(key);
-  if (!v) return std::unexpected(v.error());
-  if (!v->is_string()) return std::unexpected(error(key, invalid_type(*v, "a borrowed string")));
-  return v->get_string();
+  const json::Value v = VORLIX_TRY(value(key));
+  if (!v.is_string()) return std::unexpected(error(key, invalid_type(v, "a borrowed string")));
+  return v.get_string();
 }
 
 Result<std::optional<std::string>> Args::optional_string(std::string_view key) const {
-  auto v = optional_value(key);
-  if (!v) return std::unexpected(v.error());
-  if (!*v || (*v)->is_null()) return std::optional<std::string>();
-  if (!(*v)->is_string()) return std::unexpected(error(key, invalid_type(**v, "a string")));
-  return std::optional<std::string>(std::string((*v)->get_string()));
+  auto v = VORLIX_TRY(optional_value(key));
+  if (!v || v->is_null()) return std::optional<std::string>();
+  if (!v->is_string()) return std::unexpected(error(key, invalid_type(*v, "a string")));
+  return std::optional<std::string>(std::string(v->get_string()));
 }
 
 Result<std::uint32_t> Args::u32(std::string_view key) const {
-  auto v = value(key);
-  if (!v) return std::unexpected(v.error());
-  switch (v->kind()) {
+  const json::Value v = VORLIX_TRY(value(key));
+  switch (v.kind()) {
     case json::Kind::integer:
-      if (v->get_int() >= 0 && v->get_int() <= std::numeric_limits<std::uint32_t>::max())
-        return static_cast<std::uint32_t>(v->get_int());
+      if (v.get_int() >= 0 && v.get_int() <= std::numeric_limits<std::uint32_t>::max())
+        return static_cast<std::uint32_t>(v.get_int());
       [[fallthrough]];
     case json::Kind::unsigned_integer:
     case json::Kind::big_integer:
       return std::unexpected(
-          error(key, "invalid value: integer `" + v->number_text() + "`, expected u32"));
+          error(key, "invalid value: integer `" + v.number_text() + "`, expected u32"));
     default:
-      return std::unexpected(error(key, invalid_type(*v, "u32")));
+      return std::unexpected(error(key, invalid_type(v, "u32")));
   }
 }
 
 Result<bool> Args::boolean(std::string_view key) const {
-  auto v = value(key);
-  if (!v) return std::unexpected(v.error());
-  if (!v->is_bool()) return std::unexpected(error(key, invalid_type(*v, "a boolean")));
-  return v->get_bool();
+  const json::Value v = VORLIX_TRY(value(key));
+  if (!v.is_bool()) return std::unexpected(error(key, invalid_type(v, "a boolean")));
+  return v.get_bool();
 }
 
 Result<std::vector<std::string>> Args::strings(std::string_view key) const {
-  auto v = value(key);
-  if (!v) return std::unexpected(v.error());
-  if (!v->is_array()) return std::unexpected(error(key, invalid_type(*v, "a sequence")));
+  const json::Value v = VORLIX_TRY(value(key));
+  if (!v.is_array()) return std::unexpected(error(key, invalid_type(v, "a sequence")));
   std::vector<std::string> out;
-  for (json::Value e : v->elements()) {
+  for (json::Value e : v.elements()) {
     if (!e.is_string()) return std::unexpected(error(key, invalid_type(e, "a string")));
     out.emplace_back(e.get_string());
   }

@@ -5,7 +5,6 @@
 
 #include "base/json_writer.hpp"
 #include "base/main_thread_check.hpp"
-#include "bridge/document_guard.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
 #include "bridge/page_scripts.hpp"
@@ -26,10 +25,19 @@ std::optional<std::uint32_t> error_callback_of(std::string_view text) {
   return id;
 }
 
+DispatchedCalls::StillCurrent loads_still_current(const PageLoads* loads) {
+  if (loads == nullptr) return {};
+  return [loads](std::string_view webview_label, LoadId load) {
+    return loads->current(webview_label) == load;
+  };
+}
+
 }  // namespace
 
 Bridge::Bridge(BridgeSetup setup)
-    : setup_(std::move(setup)), bad_keys_(std::make_unique<BadKeyLog>()) {}
+    : setup_(std::move(setup)),
+      bad_keys_(std::make_unique<BadKeyLog>()),
+      dispatched_(loads_still_current(setup_.loads)) {}
 Bridge::~Bridge() = default;
 Bridge::Bridge(Bridge&&) noexcept = default;
 
@@ -50,21 +58,12 @@ std::vector<std::string> Bridge::page_scripts(std::string_view window_label,
   return bridge::page_scripts(set);
 }
 
-// Key check first, then the access check, then dispatch. A wrong key drops
-// the channel unused: nothing reaches the page.
-void Bridge::submit(CommandRequest request, ReplyChannel reply) {
-  if (!key_passes(request.presented_key)) return;
-  submit_checked(std::move(request), std::move(reply));
-}
-
-void Bridge::submit_checked(CommandRequest&& request, ReplyChannel reply) {
-  auto access =
-      setup_.access(request.key, request.window_label, request.webview_label, request.source);
-  if (!access) {
-    reply.send(Reply::error_message(access.error().message));
+void Bridge::run(CommandRequest&& request, ReplyChannel reply) {
+  if (!dispatched_.first_time(request.webview_label, request.load, request.success_id,
+                              request.error_id)) {
+    reply.send(Reply::error_message(kAlreadyReceived));
     return;
   }
-  request.access = std::move(*access);
   dispatch(std::move(request), std::move(reply), *setup_.registry, setup_.app_handler);
 }
 
@@ -86,15 +85,26 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
     respond(fault_response("failed to acquire webview reference"));
     return;
   }
-  // The headers are answered in their fixed order, then the key decides
-  // whether the body is worth reading at all: a page without the key must
-  // not make the program read (and hold) what it sent.
+  // The headers are answered in their fixed order, then the key and the
+  // access check decide whether the body is worth reading at all: a page
+  // without the key, or one not allowed the command, must not make the
+  // program read (and hold) what it sent.
   auto head = parse_scheme_head(request, origins_);
   if (!head) {
     respond(fault_response(head.error().message));
     return;
   }
   if (!key_passes(head->request.presented_key)) return;
+  CommandRequest& parsed = head->request;
+  parsed.window_label = std::move(*window);
+  parsed.webview_label = std::string(webview_label);
+  parsed.load = current_load(webview_label);
+  auto access = setup_.access(parsed.key, parsed.window_label, webview_label, parsed.source);
+  if (!access) {
+    respond(reply_response(Reply::error_message(access.error().message)));
+    return;
+  }
+  parsed.access = std::move(*access);
   const std::size_t limit = setup_.max_request_bytes;
   std::optional<Bytes> body;
   if (request.read_body)
@@ -110,18 +120,14 @@ void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webvi
     respond(fault_response(payload.error().message));
     return;
   }
-  CommandRequest& parsed = head->request;
   parsed.payload = std::move(*payload);
-  parsed.window_label = std::move(*window);
-  parsed.webview_label = std::string(webview_label);
-  parsed.load = current_load(webview_label);
   // Scheme replies are finished whatever load is current by then: the engine
   // drops a response for a document that has gone, and leaving the request
   // unanswered would make the page's transport try the call again.
   ReplyChannel channel(
       [respond = std::move(respond)](Reply reply) { respond(reply_response(std::move(reply))); },
       *setup_.main_thread);
-  submit_checked(std::move(parsed), std::move(channel));
+  run(std::move(parsed), std::move(channel));
 }
 
 void Bridge::handle_script_message(std::string_view text, const MessageSender& sender,
@@ -138,24 +144,40 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
   if (!source) return;
   auto window = setup_.webview_window(webview_label);
   if (!window) return;
-  // Every script goes back to the posting document only (document_guard.hpp):
-  // a reply as one addressed call, anything else wrapped in the check.
+  // Every script goes back to the posting document only (page_call.hpp).
   const std::string document(sender.document);
-  auto to_console = [&eval_script, &document](std::string script) {
-    eval_script(document.empty() ? std::move(script) : for_document(document, script));
+  auto to_console = [&eval_script, &document](std::string_view message) {
+    eval_script(json_error_script(document, message));
   };
   auto answer = [document](std::uint32_t id, std::string_view json_value) {
-    return document.empty() ? callback_script(id, json_value)
-                            : reply_for_document(document, id, json_value);
+    return callback_call(document, id, json_value);
   };
   // The key is found and checked before the message is parsed, so a page
   // without it costs a scan of the text and nothing else.
   auto presented = find_message_key(text);
   if (!presented) {
-    to_console(json_error_script(missing_key_fault(text)));
+    to_console(missing_key_fault(text));
     return;
   }
   if (!key_passes(*presented)) return;
+  // The command is found the same way, and the access check refuses a call
+  // before the size limit and the parse look at it. A command that cannot
+  // be found so is left to the parse, which reports why.
+  auto command = find_message_command(text);
+  std::optional<acl::AccessResult> access;
+  if (command) {
+    auto checked = setup_.access(*command, *window, webview_label, *source);
+    if (!checked) {
+      // As the refusal after a parse would be: on the error callback, found
+      // like the key; without one, on the console.
+      if (auto id = error_callback_of(text))
+        eval_script(answer(*id, Reply::error_message(checked.error().message).body));
+      else
+        eval_script(console_error_script(document, checked.error().message));
+      return;
+    }
+    access = std::move(*checked);
+  }
   if (text.size() > setup_.max_request_bytes) {
     // Too large to parse, so the error callback is found the same way as
     // the key; without one the fault goes to the console.
@@ -164,7 +186,7 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     if (auto id = error_callback_of(text))
       eval_script(answer(*id, json::quote(message)));
     else
-      to_console(json_error_script(message));
+      to_console(message);
     return;
   }
   auto parsed = parse_message(text);
@@ -175,11 +197,25 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
     if (auto id = error_callback_of(text))
       eval_script(answer(*id, json::quote("JSON error: " + parsed.error().message)));
     else
-      to_console(json_error_script(parsed.error().message));
+      to_console(parsed.error().message);
     return;
   }
   CommandRequest request = std::move(parsed->request);
+  // What was checked must be what runs: a command the scan did not find,
+  // or read differently from the parse, is never dispatched.
+  if (!access || request.key != *command) {
+    constexpr std::string_view kUnreadable = "field `cmd` could not be read before the parse";
+    if (auto id = error_callback_of(text))
+      eval_script(answer(*id, json::quote("JSON error: " + std::string(kUnreadable))));
+    else
+      to_console(kUnreadable);
+    return;
+  }
+  // The full parse checks the key again.
+  if (!key_passes(request.presented_key)) return;
+  request.access = std::move(*access);
   request.source = std::move(*source);
+  request.document = document;
   request.window_label = std::move(*window);
   request.webview_label = std::string(webview_label);
   request.load = current_load(webview_label);
@@ -190,7 +226,7 @@ void Bridge::handle_script_message(std::string_view text, const MessageSender& s
         eval_script(answer(value.id, value.json));
       },
       *setup_.main_thread);
-  submit(std::move(request), std::move(channel));
+  run(std::move(request), std::move(channel));
 }
 
 }  // namespace vorlix::bridge

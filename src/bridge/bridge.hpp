@@ -13,7 +13,9 @@
 
 #include "acl/scope_store.hpp"
 #include "bridge/dispatch.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/dispatched_calls.hpp"
+#include "bridge/main_thread.hpp"
+#include "bridge/page_load.hpp"
 #include "bridge/scheme_transport.hpp"
 #include "bridge/service_registry.hpp"
 #include "bridge/url_memo.hpp"
@@ -59,9 +61,8 @@ struct MessageSender {
   // The URL of the document running in that frame (not one being loaded).
   std::string_view document_url;
   bool main_frame = false;
-  // The posting document's token. With one, every script sent back runs in
-  // that document only (see document_guard.hpp); without one (a platform
-  // that has no tokens) the scripts are sent as they are.
+  // The posting document's token: every script sent back runs in that
+  // document only (see page_call.hpp). Empty matches no document.
   std::string_view document = {};
 };
 
@@ -91,13 +92,14 @@ class Bridge {
 
  private:
   bool key_passes(std::string_view presented);
-  // The access check and dispatch, for a request whose key passed.
-  void submit_checked(CommandRequest&& request, ReplyChannel reply);
-  void submit(CommandRequest request, ReplyChannel reply);
+  // Dispatch of a request whose key and access passed, unless this page load
+  // has had a call with the same callback ids dispatched already.
+  void run(CommandRequest&& request, ReplyChannel reply);
   LoadId current_load(std::string_view webview_label) const;
 
   BridgeSetup setup_;
   std::unique_ptr<BadKeyLog> bad_keys_;
+  DispatchedCalls dispatched_;
   // The last Origin header and the last sending document's URL, parsed.
   UrlMemo origins_;
   UrlMemo documents_;

@@ -1,7 +1,11 @@
 #include "bridge/channel_data_queue.hpp"
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <utility>
+
+#include "base/random_bytes.hpp"
 
 namespace vorlix::bridge {
 
@@ -12,21 +16,25 @@ std::size_t ChannelDataQueue::count(std::string_view webview_label) const {
   return n;
 }
 
-Result<std::uint32_t> ChannelDataQueue::store(const PageRef& page, Reply body) {
+Result<ChannelDataId> ChannelDataQueue::store(const PageRef& page, Reply body) {
   std::lock_guard lock(mutex_);
   if (!floor_.admits(page)) return fail(std::string(kPageReplaced));
   if (count(page.webview_label) >= kMaxQueuedPerWebview)
     return fail("too many channel messages waiting: a web view may leave at most " +
                 std::to_string(kMaxQueuedPerWebview) + " unfetched");
-  std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
-  // Only after a wrap can an identifier still be taken; overwriting it would
-  // lose a message the page has been told to fetch.
-  while (entries_.contains(id)) id = next_id_.fetch_add(1, std::memory_order_relaxed);
+  ChannelDataId id = 0;
+  // Overwriting an identifier still held would lose a message the page has
+  // been told to fetch.
+  do {
+    std::array<std::uint8_t, sizeof id> bytes{};
+    VORLIX_TRY(fill_random(bytes));
+    std::memcpy(&id, bytes.data(), sizeof id);
+  } while (entries_.contains(id));
   entries_.emplace(id, Entry{page, std::move(body)});
   return id;
 }
 
-std::optional<Reply> ChannelDataQueue::take(std::uint32_t id, const PageRef& requester) {
+std::optional<Reply> ChannelDataQueue::take(ChannelDataId id, const PageRef& requester) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(id);
   if (it == entries_.end() || it->second.page != requester) return std::nullopt;

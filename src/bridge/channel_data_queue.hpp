@@ -2,9 +2,9 @@
 // Large channel messages wait here until the page fetches them with the
 // channel-fetch command. The shell keeps one queue for the process and hands
 // it to the channel service and to every service that opens channels. Each
-// entry belongs to the load of the page its channel leads to: only that page
-// can fetch it, and a new load of the web view drops it.
-#include <atomic>
+// entry belongs to the load and the document its channel leads to: only that
+// document can fetch it, and a new load of the web view drops it. Data
+// identifiers are random 64-bit numbers, so no other page can name one.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -23,24 +23,23 @@ namespace vorlix::bridge {
 // that never fetches stops here instead of filling memory.
 inline constexpr std::size_t kMaxQueuedPerWebview = 1024;
 
-// Thread-safe: the entries are guarded by a lock, the identifier counter is
-// atomic.
+using ChannelDataId = std::uint64_t;
+
+// Thread-safe: the entries are guarded by a lock.
 class ChannelDataQueue {
  public:
   ChannelDataQueue() = default;
-  explicit ChannelDataQueue(std::uint32_t first_id) : next_id_(first_id) {}
   ChannelDataQueue(const ChannelDataQueue&) = delete;
   ChannelDataQueue& operator=(const ChannelDataQueue&) = delete;
 
   // Stores a reply body (ok_json or ok_raw) for `page` and returns its data
-  // identifier. Identifiers come from a counter that wraps after 4294967295;
-  // one still held by an unfetched entry is skipped rather than overwritten.
-  // Refused when the page's load has been dropped or its web view holds
-  // kMaxQueuedPerWebview entries.
-  Result<std::uint32_t> store(const PageRef& page, Reply body);
+  // identifier, drawn at random (one still held by an unfetched entry is
+  // drawn again rather than overwritten). Refused when the page's load has
+  // been dropped or its web view holds kMaxQueuedPerWebview entries.
+  Result<ChannelDataId> store(const PageRef& page, Reply body);
   // Removes and returns the entry, so each one is fetched once; only the page
-  // it was stored for gets it.
-  std::optional<Reply> take(std::uint32_t id, const PageRef& requester);
+  // (load and document) it was stored for gets it.
+  std::optional<Reply> take(ChannelDataId id, const PageRef& requester);
   // The web view is at load `load` (or gone): entries of earlier loads are
   // dropped and later stores for them refused.
   void drop_loads_before(std::string_view webview_label, LoadId load);
@@ -53,9 +52,8 @@ class ChannelDataQueue {
   };
   std::size_t count(std::string_view webview_label) const;  // mutex_ held
 
-  std::atomic<std::uint32_t> next_id_{0};
   mutable std::mutex mutex_;
-  std::map<std::uint32_t, Entry> entries_;  // guarded by mutex_
+  std::map<ChannelDataId, Entry> entries_;  // guarded by mutex_
   LoadFloor floor_;                         // guarded by mutex_
 };
 

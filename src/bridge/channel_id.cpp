@@ -23,9 +23,7 @@ Result<std::uint32_t> parse_channel_id(json::Value value) {
 }
 
 Result<std::uint32_t> channel_id_arg(const Args& args, std::string_view key) {
-  auto value = args.value(key);
-  if (!value) return std::unexpected(value.error());
-  auto id = parse_channel_id(*value);
+  auto id = parse_channel_id(VORLIX_TRY(args.value(key)));
   if (!id) return std::unexpected(args.error(key, id.error().message));
   return *id;
 }

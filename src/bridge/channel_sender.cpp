@@ -30,8 +30,9 @@ void Channel::close() {
     // After any send still in progress on another thread, so the end comes last.
     std::lock_guard lock(state_->order);
     // A page that has gone gets no end message, as it gets no data.
-    (void)state_->scripts->evaluate(state_->page,
-                                    channel_end_script(state_->id, state_->next_index.load()));
+    (void)state_->scripts->evaluate(
+        state_->page,
+        channel_end_script(state_->page.document, state_->id, state_->next_index.load()));
   }
   state_.reset();
 }
@@ -59,14 +60,16 @@ Result<void> Channel::deliver(Reply body) const {
   const std::size_t limit = raw ? kChannelRawScriptLimit : kChannelJsonScriptLimit;
   Result<void> queued;
   if (body.body.size() < limit) {
-    queued = s.scripts->evaluate(s.page, raw ? channel_raw_script(s.id, index, body.body)
-                                             : channel_json_script(s.id, index, body.body));
+    const std::string_view document = s.page.document;
+    queued =
+        s.scripts->evaluate(s.page, raw ? channel_raw_script(document, s.id, index, body.body)
+                                        : channel_json_script(document, s.id, index, body.body));
   } else {
-    auto data_id = s.queue->store(s.page, std::move(body));
-    if (!data_id) return std::unexpected(data_id.error());
-    queued = s.scripts->evaluate(s.page, channel_fetch_script(s.id, index, *data_id));
+    const auto data_id = VORLIX_TRY(s.queue->store(s.page, std::move(body)));
+    queued =
+        s.scripts->evaluate(s.page, channel_fetch_script(s.page.document, s.id, index, data_id));
     // The page will never be told to fetch it: it must not wait in the queue.
-    if (!queued) (void)s.queue->take(*data_id, s.page);
+    if (!queued) (void)s.queue->take(data_id, s.page);
   }
   if (!queued) return queued;
   s.next_index.store(index + 1);
@@ -75,10 +78,9 @@ Result<void> Channel::deliver(Reply body) const {
 
 Result<Channel> channel_arg(const Args& args, std::string_view key, ScriptEvaluator& scripts,
                             std::shared_ptr<ChannelDataQueue> queue) {
-  auto id = channel_id_arg(args, key);
-  if (!id) return std::unexpected(id.error());
+  const auto id = VORLIX_TRY(channel_id_arg(args, key));
   const CommandRequest& request = args.request();
-  return Channel(*id, PageRef{request.webview_label, request.load}, scripts, std::move(queue));
+  return Channel(id, page_of(request), scripts, std::move(queue));
 }
 
 }  // namespace vorlix::bridge

@@ -12,7 +12,7 @@
 #include "bridge/args.hpp"
 #include "bridge/channel_data_queue.hpp"
 #include "bridge/reply.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
 
 namespace vorlix::bridge {
 

@@ -11,11 +11,11 @@
 namespace vorlix::bridge {
 namespace {
 
-std::optional<std::uint32_t> data_id(const std::vector<Header>& headers) {
+std::optional<ChannelDataId> data_id(const std::vector<Header>& headers) {
   auto value = find_header(headers, kChannelDataHeader);
   if (!value || value->empty()) return std::nullopt;
   const char* end = value->data() + value->size();
-  std::uint32_t id = 0;
+  ChannelDataId id = 0;
   auto [stop, ec] = std::from_chars(value->data(), end, id);
   if (ec != std::errc() || stop != end) return std::nullopt;
   return id;
@@ -33,7 +33,7 @@ bool ChannelService::handle(CommandRequest& request, ReplyChannel& reply) {
     reply.send(Reply::error_message("missing channel id header"));
     return true;
   }
-  auto entry = queue_->take(*id, PageRef{request.webview_label, request.load});
+  auto entry = queue_->take(*id, page_of(request));
   reply.send(entry ? std::move(*entry) : Reply::error_message("data not found"));
   return true;
 }

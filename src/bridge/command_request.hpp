@@ -34,8 +34,18 @@ struct CommandRequest {
   // arrived: what it leaves behind (listeners, channels, resources) and its
   // message-transport reply belong to that document only.
   LoadId load = 0;
+  // The token of the document that made the call: the extension's tag on a
+  // message, the document header on a scheme request. What the call leaves
+  // behind is delivered to that document only, and only it may fetch its
+  // channel data. Empty when unknown, which matches no document.
+  std::string document;
   acl::AccessResult access;  // filled by the access check
 };
+
+// The page a request's listeners, channels and resources belong to.
+inline PageRef page_of(const CommandRequest& request) {
+  return PageRef{request.webview_label, request.load, request.document};
+}
 
 inline bool is_raw(const Payload& p) { return std::holds_alternative<Bytes>(p); }
 

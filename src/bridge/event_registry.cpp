@@ -28,7 +28,9 @@ Result<void> EventRegistry::add(const PageRef& page, std::string_view event, std
   auto listeners = webview->second.events.find(event);
   if (listeners == webview->second.events.end())
     listeners = webview->second.events.emplace(std::string(event), Listeners{}).first;
-  if (listeners->second.insert_or_assign(event_id, Entry{std::move(target), page.load}).second)
+  if (listeners->second
+          .insert_or_assign(event_id, Entry{std::move(target), page.load, page.document})
+          .second)
     ++webview->second.count;
   return {};
 }
@@ -75,16 +77,18 @@ std::vector<EventDelivery> EventRegistry::select(std::string_view event,
   for (const auto& [label, webview] : webviews_) {
     auto listeners = webview.events.find(event);
     if (listeners == webview.events.end()) continue;
-    // One delivery per load: each goes only to the document it belongs to.
-    std::map<LoadId, EventDelivery> by_load;
+    // One delivery per load and document: each goes only to the document it
+    // belongs to.
+    std::map<std::pair<LoadId, std::string_view>, EventDelivery> by_page;
     for (const auto& [id, entry] : listeners->second) {
       if (sent_to && !selects(*sent_to, entry.target)) continue;
-      auto& delivery = by_load[entry.load];
+      auto& delivery = by_page[{entry.load, entry.document}];
       delivery.webview_label = label;
       delivery.load = entry.load;
+      delivery.document = entry.document;
       delivery.event_ids.push_back(id);
     }
-    for (auto& [load, delivery] : by_load) deliveries.push_back(std::move(delivery));
+    for (auto& [page, delivery] : by_page) deliveries.push_back(std::move(delivery));
   }
   return deliveries;
 }

@@ -30,11 +30,13 @@ inline constexpr std::size_t kMaxListenersPerWebview = 10000;
 std::string too_many_listeners();
 
 // The listeners of one web view that an emit reaches, in identifier order,
-// and the load they belong to.
+// and the load and document they belong to.
 struct EventDelivery {
   std::string webview_label;
   std::vector<std::uint32_t> event_ids;
   LoadId load = 0;
+  std::string document = {};
+  PageRef page() const { return {webview_label, load, document}; }
   bool operator==(const EventDelivery&) const = default;
 };
 
@@ -71,6 +73,7 @@ class EventRegistry {
   struct Entry {
     EventTarget target;
     LoadId load = 0;
+    std::string document;
   };
   // Ordered by identifier so a delivery lists listeners in registration order.
   using Listeners = std::map<std::uint32_t, Entry>;

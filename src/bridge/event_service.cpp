@@ -15,7 +15,7 @@ struct EventService::State {
   // Set once by setup() on the main thread before any command or emit; the
   // shell that owns them outlives the service and its tasks.
   ScriptEvaluator* scripts = nullptr;
-  Runtime* runtime = nullptr;
+  WorkerPool* workers = nullptr;
 
   // Evaluates the delivery script in every web view with selected listeners.
   void deliver(std::string_view event, const std::optional<EventTarget>& sent_to,
@@ -23,8 +23,8 @@ struct EventService::State {
     if (scripts == nullptr) return;
     for (const EventDelivery& delivery : registry.select(event, sent_to)) {
       // A page replaced meanwhile gets nothing; its listeners are being dropped.
-      (void)scripts->evaluate({delivery.webview_label, delivery.load},
-                              delivery_script(event, payload_json, delivery.event_ids));
+      (void)scripts->evaluate(delivery.page(), delivery_script(delivery.document, event,
+                                                               payload_json, delivery.event_ids));
     }
   }
 };
@@ -48,7 +48,7 @@ EventService::EventService() : state_(std::make_shared<State>()) {}
 
 Result<void> EventService::setup(const ServiceContext& context) {
   state_->scripts = &context.scripts;
-  state_->runtime = &context.runtime;
+  state_->workers = &context.workers;
   return {};
 }
 
@@ -102,7 +102,7 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   auto handler = args.u32("handler");
   if (!handler) return std::unexpected(handler.error());
 
-  const PageRef page{request.webview_label, request.load};
+  const PageRef page = page_of(request);
   // Refused before the page entry exists, so a page at the limit is told so
   // and gets no entry that leads nowhere.
   if (state.registry.count(page.webview_label) >= kMaxListenersPerWebview)
@@ -112,8 +112,8 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
   // record is evaluated after the listen script on the main thread's queue.
   // A listen script that cannot be queued (the web view or its page is gone)
   // records nothing.
-  if (auto queued =
-          state.scripts->evaluate(page, listen_script(*event, event_id, *target, *handler));
+  if (auto queued = state.scripts->evaluate(
+          page, listen_script(page.document, *event, event_id, *target, *handler));
       !queued)
     return std::unexpected(queued.error());
   if (auto added = state.registry.add(page, *event, event_id, std::move(*target)); !added)
@@ -125,13 +125,13 @@ Result<std::string> listen(EventService::State& state, const CommandRequest& req
 
 bool EventService::handle(CommandRequest& request, ReplyChannel& reply) {
   if (std::ranges::find(kCommands, request.command) == kCommands.end()) return false;
-  if (state_->runtime == nullptr || state_->scripts == nullptr) {
+  if (state_->workers == nullptr || state_->scripts == nullptr) {
     reply.send(Reply::error_message("the event service is not set up"));
     return true;
   }
   // std::function needs a copyable task; the request itself is move-only.
   auto owned = std::make_shared<CommandRequest>(std::move(request));
-  state_->runtime->spawn(
+  state_->workers->spawn(
       [state = state_, owned, reply] { reply.send(to_reply(run(*state, *owned))); });
   return true;
 }

@@ -57,12 +57,11 @@ bool kind_has_label(Kind kind) { return kind != Kind::Any && kind != Kind::App; 
 
 Result<EventTarget> parse_event_target(json::Value value) {
   if (!value.is_object()) return fail(invalid_type(value, "an event target object"));
-  auto kind_value = single_member(value, "kind");
-  if (!kind_value) return std::unexpected(kind_value.error());
-  if (!*kind_value) return fail("missing field `kind`");
-  if (!(*kind_value)->is_string()) return fail(invalid_type(**kind_value, "a target kind"));
+  auto kind_value = VORLIX_TRY(single_member(value, "kind"));
+  if (!kind_value) return fail("missing field `kind`");
+  if (!kind_value->is_string()) return fail(invalid_type(*kind_value, "a target kind"));
 
-  const std::string_view kind_text = (*kind_value)->get_string();
+  const std::string_view kind_text = kind_value->get_string();
   const auto* entry =
       std::ranges::find_if(kKinds, [&](const auto& k) { return k.first == kind_text; });
   if (entry == kKinds.end()) return fail(unknown_kind(kind_text));
@@ -70,18 +69,15 @@ Result<EventTarget> parse_event_target(json::Value value) {
   EventTarget target{entry->second, {}};
   if (!kind_has_label(target.kind)) return target;
 
-  auto label = single_member(value, "label");
-  if (!label) return std::unexpected(label.error());
-  if (!*label) return fail("missing field `label`");
-  if (!(*label)->is_string()) return fail(invalid_type(**label, "a string"));
-  target.label = std::string((*label)->get_string());
+  auto label = VORLIX_TRY(single_member(value, "label"));
+  if (!label) return fail("missing field `label`");
+  if (!label->is_string()) return fail(invalid_type(*label, "a string"));
+  target.label = std::string(label->get_string());
   return target;
 }
 
 Result<EventTarget> event_target_arg(const Args& args, std::string_view key) {
-  auto value = args.value(key);
-  if (!value) return std::unexpected(value.error());
-  auto target = parse_event_target(*value);
+  auto target = parse_event_target(VORLIX_TRY(args.value(key)));
   if (!target) return std::unexpected(args.error(key, target.error().message));
   return target;
 }

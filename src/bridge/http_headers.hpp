@@ -1,6 +1,7 @@
 #pragma once
 // Header names and values of the bridge, and the small HTTP rules both
 // transports share.
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ inline constexpr std::string_view kSuccessIdHeader = "Vorlix-Success-Id";
 inline constexpr std::string_view kErrorIdHeader = "Vorlix-Error-Id";
 inline constexpr std::string_view kKeyHeader = "Vorlix-Key";
 inline constexpr std::string_view kStatusHeader = "Vorlix-Status";
+// The token of the document that sent a scheme request (see CommandRequest).
+inline constexpr std::string_view kDocumentHeader = "Vorlix-Document";
+// Longer document headers are not a token the extension draws.
+inline constexpr std::size_t kMaxDocumentToken = 64;
 
 // The first header named `name`, compared without regard to ASCII case.
 std::optional<std::string_view> find_header(const std::vector<Header>& headers,

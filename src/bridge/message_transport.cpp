@@ -6,8 +6,10 @@
 
 #include "base/json.hpp"
 #include "base/json_writer.hpp"
+#include "base/percent_encoding.hpp"
 #include "bridge/args.hpp"
 #include "bridge/http_headers.hpp"
+#include "bridge/page_call.hpp"
 
 namespace vorlix::bridge {
 
@@ -191,7 +193,98 @@ std::size_t skip_json_value(std::string_view text, std::size_t i) {
   return i;
 }
 
+// The four hex digits at text[i..i+4) as a number, or nothing.
+std::optional<std::uint32_t> hex4(std::string_view text, std::size_t i) {
+  if (i + 4 > text.size()) return std::nullopt;
+  std::uint32_t v = 0;
+  for (std::size_t k = i; k < i + 4; ++k) {
+    char c = text[k];
+    v <<= 4;
+    if (c >= '0' && c <= '9')
+      v |= static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      v |= static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      v |= static_cast<std::uint32_t>(c - 'A' + 10);
+    else
+      return std::nullopt;
+  }
+  return v;
+}
+
+// A member name as the reader sees it: escapes are rare, so the raw text is
+// compared when it has none.
+bool member_is(std::string_view raw_name, std::string_view name) {
+  if (raw_name.find('\\') == std::string_view::npos) return raw_name == name;
+  std::string literal = "\"" + std::string(raw_name) + "\"";
+  auto decoded = decode_json_string(literal);
+  return decoded && *decoded == name;
+}
+
 }  // namespace
+
+std::optional<std::string> decode_json_string(std::string_view literal) {
+  if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return std::nullopt;
+  std::string_view s = literal.substr(1, literal.size() - 2);
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c < 0x20) return std::nullopt;
+    if (c != '\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (++i >= s.size()) return std::nullopt;
+    switch (s[i]) {
+      case '"':
+        out += '"';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '/':
+        out += '/';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'u': {
+        auto unit = hex4(s, i + 1);
+        if (!unit) return std::nullopt;
+        i += 4;
+        std::uint32_t cp = *unit;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;  // a low half alone
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          // A high half must be followed by an escaped low half.
+          if (i + 2 >= s.size() || s[i + 1] != '\\' || s[i + 2] != 'u') return std::nullopt;
+          auto low = hex4(s, i + 3);
+          if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
+          i += 6;
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+        }
+        append_utf8(out, cp);
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  if (!is_valid_utf8(out)) return std::nullopt;
+  return out;
+}
 
 std::optional<std::string_view> top_level_member(std::string_view text, std::string_view name) {
   std::size_t i = 0;
@@ -219,7 +312,7 @@ std::optional<std::string_view> top_level_member(std::string_view text, std::str
     skip_ws();
     std::size_t value_end = skip_json_value(text, i);
     if (value_end == std::string_view::npos) return std::nullopt;
-    if (member == name) return text.substr(i, value_end - i);
+    if (member_is(member, name)) return text.substr(i, value_end - i);
     if (value_end == i) return std::nullopt;  // no value: not an object we can read
     i = value_end;
   }
@@ -259,6 +352,12 @@ std::optional<std::string> find_message_key(std::string_view text) {
   auto raw = top_level_member(text, kKeyField);
   if (!raw) return std::nullopt;
   return decode(*raw);
+}
+
+std::optional<std::string> find_message_command(std::string_view text) {
+  auto raw = top_level_member(text, "cmd");
+  if (!raw) return std::nullopt;
+  return decode_json_string(*raw);
 }
 
 std::string missing_key_fault(std::string_view text) {
@@ -336,11 +435,12 @@ Result<ParsedMessage> parse_message(std::string_view text) {
   return out;
 }
 
-std::string json_error_script(std::string_view description) {
-  std::string out = "console.error(";
-  json::append_string(out, "JSON error: " + std::string(description));
-  out += ")";
-  return out;
+std::string console_error_script(std::string_view document, std::string_view message) {
+  return page_call(document, kConsoleErrorTarget, "null", json::quote(message));
+}
+
+std::string json_error_script(std::string_view document, std::string_view description) {
+  return console_error_script(document, "JSON error: " + std::string(description));
 }
 
 }  // namespace vorlix::bridge

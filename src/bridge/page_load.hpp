@@ -16,10 +16,15 @@ namespace vorlix::bridge {
 
 using LoadId = std::uint64_t;
 
-// One load of one web view: where a script or a delivery is meant to run.
+// One load of one web view, and the document in it: where a script or a
+// delivery is meant to run. The load is what the UI process has seen commit;
+// the document's token (empty when unknown, which matches no document) is
+// checked in the page itself, where a commit the engine has made but not yet
+// reported is seen too.
 struct PageRef {
   std::string webview_label;
   LoadId load = 0;
+  std::string document = {};
   bool operator==(const PageRef&) const = default;
 };
 

@@ -40,6 +40,9 @@ std::string bundle_script(bool freeze_prototype) {
     text += part;
     text += '\n';
   }
+  text += substitute(std::string(js::bridge_channel_delivery), "\"@@CHANNEL_FETCH_KEY@@\"",
+                     kChannelFetchKey);
+  text += '\n';
   return text;
 }
 

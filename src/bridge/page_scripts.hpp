@@ -16,8 +16,9 @@ using acl::kChannelFetchKey;
 std::string transport_script(std::string_view invoke_key);
 // Labels written in as JSON strings.
 std::string metadata_script(std::string_view window_label, std::string_view webview_label);
-// Prototype freeze (optional), pattern, dispatcher, core, and the event
-// delivery entry point (js/event_delivery.js).
+// Prototype freeze (optional), pattern, dispatcher, core, and the functions
+// through which events and channel messages reach the page
+// (js/event_delivery.js, js/channel_delivery.js).
 std::string bundle_script(bool freeze_prototype);
 // "(function () { " + script + "\n })();"
 std::string wrap_service_script(std::string_view script);

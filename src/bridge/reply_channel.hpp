@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "bridge/main_thread.hpp"
 #include "bridge/reply.hpp"
-#include "bridge/runtime.hpp"
 
 namespace vorlix::bridge {
 

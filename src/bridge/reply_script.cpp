@@ -1,90 +1,10 @@
 #include "bridge/reply_script.hpp"
 
-#include <charconv>
-
 #include "base/json.hpp"
 #include "base/json_writer.hpp"
+#include "bridge/page_call.hpp"
 
 namespace vorlix::bridge {
-
-namespace {
-
-// The JSON text inside a single-quoted script string. Backslash and
-// apostrophe need a backslash; so do line feed and carriage return, which a
-// service's (pretty-printed) JSON may hold between tokens and which would end
-// the string literal. Both are whitespace to JSON.parse, so the value is
-// unchanged.
-void append_quoted_literal(std::string& out, std::string_view text) {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    const char* esc = nullptr;
-    if (c == '\\')
-      esc = "\\\\";
-    else if (c == '\'')
-      esc = "\\'";
-    else if (c == '\n')
-      esc = "\\n";
-    else if (c == '\r')
-      esc = "\\r";
-    if (!esc) continue;
-    out.append(text.data() + run, i - run);
-    out += esc;
-    run = i + 1;
-  }
-  out.append(text.data() + run, text.size() - run);
-}
-
-std::size_t quoted_literal_length(std::string_view text) {
-  std::size_t n = text.size();
-  for (char c : text)
-    if (c == '\\' || c == '\'' || c == '\n' || c == '\r') ++n;
-  return n;
-}
-
-}  // namespace
-
-void append_callback_head(std::string& out, std::uint32_t id) {
-  out += "window.";
-  out += kBridgeObject;
-  out += '.';
-  out += kRunCallback;
-  out += '(';
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, id);
-  out.append(buf, r.ptr);
-  out += ", ";
-}
-
-std::string value_call(std::string_view head, std::string_view json_value, std::string_view tail) {
-  std::string out;
-  bool large = json_value.size() > kJsonParseThreshold &&
-               (json_value.front() == '{' || json_value.front() == '[');
-  if (large) {
-    constexpr std::string_view open = "JSON.parse('", close = "')";
-    std::size_t form = open.size() + quoted_literal_length(json_value) + close.size();
-    if (form <= kJsonParseFormLimit) {
-      out.reserve(head.size() + form + tail.size());
-      out += head;
-      out += open;
-      append_quoted_literal(out, json_value);
-      out += close;
-      out += tail;
-      return out;
-    }
-  }
-  out.reserve(head.size() + json_value.size() + tail.size());
-  out += head;
-  out += json_value;
-  out += tail;
-  return out;
-}
-
-std::string callback_script(std::uint32_t id, std::string_view json_value) {
-  std::string head;
-  append_callback_head(head, id);
-  return value_call(head, json_value, ")");
-}
 
 std::string bytes_as_json_array(std::string_view bytes) {
   // Written through a pointer into a buffer sized for the worst case (three
@@ -112,9 +32,15 @@ CallbackValue reply_value(const Reply& reply, std::uint32_t success_id, std::uin
   return {reply.kind == Reply::Kind::ok_json ? success_id : error_id, reply.body};
 }
 
-std::string reply_script(const Reply& reply, std::uint32_t success_id, std::uint32_t error_id) {
+std::string callback_call(std::string_view document, std::uint32_t id,
+                          std::string_view json_value) {
+  return page_call(document, kRunCallbackTarget, std::to_string(id), json_value);
+}
+
+std::string reply_script(std::string_view document, const Reply& reply, std::uint32_t success_id,
+                         std::uint32_t error_id) {
   auto value = reply_value(reply, success_id, error_id);
-  return callback_script(value.id, value.json);
+  return callback_call(document, value.id, value.json);
 }
 
 }  // namespace vorlix::bridge

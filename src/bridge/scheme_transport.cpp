@@ -129,6 +129,12 @@ Result<SchemeHead> parse_scheme_head(SchemeRequest& in, UrlMemo& origins) {
   else if (media_type && !media_type->is(kOctets))
     return fail("content type " + media_type->essence() + " is not implemented");
 
+  // Optional: a request without it (or with something that is no token)
+  // still runs, but nothing it leaves behind reaches any document.
+  if (auto document = find_header(in.headers, kDocumentHeader);
+      document && document->size() <= kMaxDocumentToken && is_visible_ascii(*document))
+    req.document = std::string(*document);
+
   req.headers = std::move(in.headers);
   return head;
 }

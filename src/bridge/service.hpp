@@ -10,9 +10,11 @@
 #include "base/error.hpp"
 #include "bridge/args.hpp"
 #include "bridge/command_request.hpp"
+#include "bridge/main_thread.hpp"
 #include "bridge/reply.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
+#include "bridge/worker_pool.hpp"
 
 namespace vorlix::bridge {
 
@@ -20,7 +22,7 @@ namespace vorlix::bridge {
 // outlives every service.
 struct ServiceContext {
   MainThread& main_thread;
-  Runtime& runtime;
+  WorkerPool& workers;
   ScriptEvaluator& scripts;
   acl::ScopeStore& scopes;
 };

@@ -140,9 +140,7 @@ Result<Color> read_color(const json& v, std::string_view where) {
     return Color{ch[0], ch[1], ch[2], ch[3]};
   }
   if (v.is_object()) {
-    if (auto ok = only_members(v, {"red", "green", "blue", "alpha"}, where); !ok) {
-      return std::unexpected(ok.error());
-    }
+    VORLIX_TRY(only_members(v, {"red", "green", "blue", "alpha"}, where));
     Color c;
     std::uint8_t* out[4] = {&c.red, &c.green, &c.blue, &c.alpha};
     const char* names[4] = {"red", "green", "blue", "alpha"};

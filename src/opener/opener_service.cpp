@@ -62,7 +62,7 @@ struct OpenerService::Shared {
 
   // Runs on a worker: resolving the paths touches the file system. The file
   // manager answers on the main thread, and the worker is free meanwhile.
-  void reveal(bridge::Runtime& runtime, const std::vector<std::string>& paths,
+  void reveal(bridge::WorkerPool& workers, const std::vector<std::string>& paths,
               const bridge::ReplyChannel& reply) const {
     if (paths.empty()) {
       reply.send(to_reply({}));
@@ -74,14 +74,14 @@ struct OpenerService::Shared {
       return;
     }
     revealer->show_items(
-        *canonical, [launcher = launcher, &runtime, paths = *canonical, reply](Result<void> shown) {
+        *canonical, [launcher = launcher, &workers, paths = *canonical, reply](Result<void> shown) {
           if (shown) {
             reply.send(to_reply({}));
             return;
           }
           // No file manager showed them. A launch waits for its intermediate
           // child, which is no work for the main thread.
-          runtime.spawn([launcher, paths, reply] {
+          workers.spawn([launcher, paths, reply] {
             reply.send(to_reply(open_parent_folders(*launcher, paths)));
           });
         });
@@ -123,11 +123,11 @@ bool OpenerService::handle(bridge::CommandRequest& request, bridge::ReplyChannel
   if (command == "reveal_item_in_dir") {
     auto paths = args.strings("paths");
     if (!paths) return reply.send(bridge::Reply::error_message(paths.error().message)), true;
-    // The shell's runtime outlives the service; the revealer drops a pending
+    // The shell's worker pool outlives the service; the revealer drops a pending
     // answer, and the worker task in it, when the service goes.
-    context_->runtime.spawn([shared = shared_, runtime = &context_->runtime,
+    context_->workers.spawn([shared = shared_, workers = &context_->workers,
                              paths = std::move(*paths),
-                             reply] { shared->reveal(*runtime, paths, reply); });
+                             reply] { shared->reveal(*workers, paths, reply); });
     return true;
   } else {
     const bool is_url = command == "open_url";
@@ -141,7 +141,7 @@ bool OpenerService::handle(bridge::CommandRequest& request, bridge::ReplyChannel
                     : shared->open_path(access, target, with);
     };
   }
-  context_->runtime.spawn([work = std::move(work), reply]() { reply.send(to_reply(work())); });
+  context_->workers.spawn([work = std::move(work), reply]() { reply.send(to_reply(work())); });
   return true;
 }
 

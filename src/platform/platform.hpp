@@ -7,6 +7,7 @@
 // Threads: everything here is main-thread only, except Platform::post,
 // Platform::run_in_order and Platform::is_main_thread, which any thread may
 // call.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,7 +88,7 @@ using SchemeHandler =
 // of the frame that posted it as the backend's own code saw them (page script
 // cannot choose them): whether it is the top frame, the URL of the document
 // running in it, never one it is still loading, and that document's token
-// (see bridge/document_guard.hpp), for scripts that answer it.
+// (see bridge/page_call.hpp), for scripts that answer it.
 struct ScriptMessage {
   std::string text;
   bool main_frame = false;
@@ -232,6 +233,14 @@ class Window {
 
   virtual void show() = 0;
   virtual void focus() = 0;
+  // Brings the window forward at the request of another process (a later
+  // launch): shown, de-iconified, raised and focused as far as the window
+  // manager allows. `activation_token` is the desktop's startup-notification
+  // or activation token that launch was started with; empty when it had none.
+  virtual void present(std::string_view activation_token) {
+    (void)activation_token;
+    focus();
+  }
   // Asks for a close as the user would: on_close_requested decides.
   virtual void request_close() = 0;
   // Destroys the window at once, with no close request.
@@ -320,6 +329,14 @@ class Window {
 
 // -------------------------------------------------------------- event loop
 
+// A task waiting for its time on the main loop (Platform::run_later).
+// Destroying the handle before the task ran cancels it; destroying it after,
+// also from inside the task, does nothing. Main thread only.
+class DelayedTask {
+ public:
+  virtual ~DelayedTask() = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -337,6 +354,14 @@ class Platform {
   // queues it. Any thread.
   virtual void run_in_order(std::function<void()> task) { post(std::move(task)); }
   virtual bool is_main_thread() const = 0;
+  // Runs `task` once on the main thread, inside the loop, `delay` from now,
+  // unless the returned handle is destroyed first. Main thread only.
+  virtual Result<std::unique_ptr<DelayedTask>> run_later(std::chrono::milliseconds delay,
+                                                         std::function<void()> task) {
+    (void)delay;
+    (void)task;
+    return fail("timers are not available on this platform");
+  }
 
   virtual std::optional<Monitor> primary_monitor() const = 0;
 
@@ -371,6 +396,51 @@ class Platform {
     return false;
   }
 };
+
+// ---------------------------------------------------------- one instance
+// One Vorlix runs per user: a later launch hands its request over to the
+// running one and ends. Claimed once, at start-up, before the event loop.
+
+// A later launch's request: bring the window forward.
+struct Activation {
+  // The startup-notification (X11) or activation (Wayland) token the later
+  // launch was given by its launcher; empty when it had none.
+  std::string token;
+};
+
+// This process's claim to be the one running instance, held until the
+// process ends (the system lets go of it then, however the process ends).
+class InstanceClaim {
+ public:
+  virtual ~InstanceClaim() = default;
+  // Later launches' requests go to `handler`, on the main thread while the
+  // event loop runs. Requests that came before the handler are delivered to
+  // it, in order, when it is set.
+  virtual void on_activation(std::function<void(Activation)> handler) = 0;
+};
+
+struct ClaimResult {
+  enum class Outcome {
+    claimed,      // this process goes on as the one instance; `claim` holds
+                  // the claim (null where nothing could be claimed)
+    handed_over,  // a running instance took the request: this launch is done
+    in_use,       // another instance holds the web data and could not be asked
+    no_answer,    // a running instance was asked and did not answer
+  };
+  Outcome outcome = Outcome::claimed;
+  std::unique_ptr<InstanceClaim> claim;
+  // in_use: the web data folder that is in use. Otherwise empty.
+  std::string data_folder;
+  // A fact worth one line on standard error even though start-up goes on
+  // (the web data could not be locked); empty when there is none.
+  std::string warning;
+};
+
+// Claims the one instance for the application identifier `identifier` (a
+// reverse-DNS name, which also names the instance on the session bus). Main
+// thread, before the event loop is created; starts no window and touches no
+// web data unless the claim succeeds.
+using InstanceClaimer = std::function<ClaimResult(std::string_view identifier)>;
 
 // ------------------------------------------------------------------ desktop
 // Handing URLs and files to the user's other programs. Unlike the rest of

@@ -3,6 +3,7 @@
 // around a bridge host that serves the pages, and the built-in services'
 // shared parts. Built once from a Builder and the configuration record, then
 // run.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/platform.hpp"
 #include "shell/bridge_host.hpp"
 #include "shell/builder.hpp"
+#include "shell/crash_reload.hpp"
 #include "shell/lifecycle_hooks.hpp"
 #include "shell/services/menu_presenter_slot.hpp"
 #include "shell/services/menu_service.hpp"
@@ -79,6 +81,8 @@ class App {
   bool on_close_requested(const std::string& label);
   void on_destroyed(const std::string& label);
   void start_load(const std::string& webview_label);
+  void on_main_frame_commit(const std::string& webview_label);
+  void on_web_process_terminated(const std::string& webview_label);
   void exit_cleanup();
 
   // Destroyed from the bottom up: the bridge host (its workers joined first)
@@ -89,6 +93,13 @@ class App {
   std::unique_ptr<platform::Platform> platform_;
   WindowManager windows_;
   LifecycleHooks hooks_;
+  // Per web view: when to reload after its content process ended, and the
+  // reload waiting for its time. Dropped with the web view, which cancels it.
+  struct CrashReload {
+    CrashReloadBackoff backoff;
+    std::unique_ptr<platform::DelayedTask> pending;
+  };
+  std::map<std::string, CrashReload> crash_reloads_;
   BuiltinParts parts_;
   std::unique_ptr<BridgeHost> host_;
   bool exiting_ = false;

@@ -1,12 +1,11 @@
 #include "shell/bridge_host.hpp"
 
-#include <optional>
-#include <string_view>
 #include <utility>
 
 #include "base/main_thread_check.hpp"
 #include "shell/bridge_wiring.hpp"
-#include "shell/main_thread.hpp"
+#include "shell/loop_thread.hpp"
+#include "shell/web_view_scripts.hpp"
 
 namespace vorlix::shell {
 namespace {
@@ -20,12 +19,8 @@ bridge::BridgeSetup bridge_setup(const BridgeHostSetup& host, bridge::ServiceReg
   setup.access = bridge::authority_check(authority);
   setup.app_handler = host.command_handler;
   setup.main_thread = &main_thread;
-  setup.webview_window = [&windows](std::string_view webview_label) -> std::optional<std::string> {
-    for (const auto& label : windows.labels())
-      if (auto* w = windows.find(label);
-          w && w->web_view() && w->web_view()->label() == webview_label)
-        return label;
-    return std::nullopt;
+  setup.webview_window = [&windows](std::string_view webview_label) {
+    return windows.window_of_web_view(webview_label);
   };
   setup.loads = &loads;
   setup.freeze_prototype = host.freeze_prototype;

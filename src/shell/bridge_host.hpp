@@ -10,12 +10,13 @@
 #include "acl/authority.hpp"
 #include "base/url/url.hpp"
 #include "bridge/bridge.hpp"
+#include "bridge/main_thread.hpp"
 #include "bridge/page_load.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
 #include "bridge/service_registry.hpp"
 #include "config/access_data.hpp"
 #include "platform/platform.hpp"
-#include "shell/runtime.hpp"
+#include "shell/thread_pool.hpp"
 #include "shell/window_manager.hpp"
 
 namespace vorlix::shell {
@@ -62,7 +63,7 @@ class BridgeHost {
   bridge::Bridge bridge_;
   std::set<const bridge::Service*> set_up_;
   // Last, so it is joined first: a task still queued may use anything above.
-  WorkerPool workers_;
+  ThreadPool workers_;
 };
 
 }  // namespace vorlix::shell

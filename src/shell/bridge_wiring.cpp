@@ -22,7 +22,7 @@ void wire_bridge(platform::WebViewOptions& view, const std::string& window_label
     // document (its token); the load check here covers what the UI process
     // has seen, the token a commit the engine has made but not yet reported.
     const bridge::MessageSender sender{message.frame_url, message.main_frame, message.document};
-    const bridge::PageRef page{label, loads.current(label).value_or(0)};
+    const bridge::PageRef page{label, loads.current(label).value_or(0), message.document};
     bridge.handle_script_message(message.text, sender, label, [&scripts, page](std::string script) {
       (void)scripts.evaluate(page, std::move(script));
     });

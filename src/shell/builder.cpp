@@ -5,10 +5,8 @@
 namespace vorlix::shell {
 
 Result<Builder> make_builder() {
-  auto key = draw_invocation_key();
-  if (!key) return std::unexpected(key.error());
   Builder builder;
-  builder.invocation_key = std::move(*key);
+  builder.invocation_key = VORLIX_TRY(draw_invocation_key());
   return builder;
 }
 

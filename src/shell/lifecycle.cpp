@@ -1,5 +1,6 @@
 // What the shell does on the event loop's lifecycle events: ready, close
-// request, destroyed, and the clean-up when the loop ends.
+// request, destroyed, a web view's new document or ended content process,
+// and the clean-up when the loop ends.
 #include "shell/app.hpp"
 #include "shell/window_description.hpp"
 
@@ -50,14 +51,10 @@ Result<void> App::create_window(const WindowRecord& record) {
 
   auto& view = description->web_view;
   const std::string view_label = view.label;
-  view.on_web_process_terminated = [this, view_label] {
-    // The document died with its process: what it left behind goes now,
-    // before the reload, so a close request in between is not held for it.
-    start_load(view_label);
-    // The content process ended: bring the page back in the same view.
-    if (auto* v = windows_.find_web_view(view_label)) v->reload();
+  view.on_web_process_terminated = [this, view_label] { on_web_process_terminated(view_label); };
+  view.on_main_frame_commit = [this, view_label](const std::string&) {
+    on_main_frame_commit(view_label);
   };
-  view.on_main_frame_commit = [this, view_label](const std::string&) { start_load(view_label); };
   view.on_file_drag = [this, view_label](const platform::FileDrag& drag) {
     if (hooks_.file_drag) hooks_.file_drag(view_label, drag);
   };
@@ -92,6 +89,38 @@ void App::start_load(const std::string& webview_label) {
   if (hooks_.drop_earlier_loads) hooks_.drop_earlier_loads(webview_label, load);
 }
 
+void App::on_main_frame_commit(const std::string& webview_label) {
+  start_load(webview_label);
+  auto& crash = crash_reloads_[webview_label];
+  note_main_frame_commit(crash.backoff, CrashReloadClock::now());
+  // A document is back in the view: a reload still waiting is not needed.
+  crash.pending.reset();
+}
+
+void App::on_web_process_terminated(const std::string& webview_label) {
+  // The document died with its process: what it left behind goes now,
+  // before the reload, so a close request in between is not held for it.
+  start_load(webview_label);
+  auto& crash = crash_reloads_[webview_label];
+  if (crash.pending) return;  // a reload is already on its way
+  // The content process ended: bring the page back in the same view, at
+  // once the first time and later and later while it keeps ending.
+  auto reload = [this, webview_label] {
+    if (auto found = crash_reloads_.find(webview_label); found != crash_reloads_.end())
+      found->second.pending.reset();
+    if (auto* v = windows_.find_web_view(webview_label)) v->reload();
+  };
+  const auto wait = wait_before_reload(crash.backoff, CrashReloadClock::now());
+  if (wait > std::chrono::milliseconds{0}) {
+    if (auto later = platform_->run_later(wait, reload)) {
+      crash.pending = std::move(*later);
+      return;
+    }
+    // A platform without timers reloads at once, as before.
+  }
+  reload();
+}
+
 void App::on_destroyed(const std::string& label) {
   if (hooks_.window_destroyed) hooks_.window_destroyed(label);
   if (auto* window = windows_.find(label); window && window->web_view()) {
@@ -100,6 +129,7 @@ void App::on_destroyed(const std::string& label) {
     // current load, and its listeners and unfetched data go now.
     start_load(webview);
     host_->loads().close(webview);
+    crash_reloads_.erase(webview);  // and a reload still waiting for it
   }
   windows_.remove(label);
   // The last window gone: an exit request that this application never
@@ -109,6 +139,7 @@ void App::on_destroyed(const std::string& label) {
 
 void App::exit_cleanup() {
   exiting_ = true;
+  crash_reloads_.clear();
   if (hooks_.exit_event) hooks_.exit_event();
   if (hooks_.clear_app_resources) hooks_.clear_app_resources();
   const auto labels = windows_.labels();

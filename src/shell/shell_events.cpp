@@ -18,15 +18,6 @@ void to_window(const Events& events, const std::string& label, std::string_view 
   (void)events->emit_to(bridge::EventTarget::window(label), event, payload);
 }
 
-// The window holding the web view labelled `webview_label`.
-std::string window_of(const WindowManager& windows, const std::string& webview_label) {
-  for (const auto& label : windows.labels())
-    if (auto* w = windows.find(label);
-        w && w->web_view() && w->web_view()->label() == webview_label)
-      return label;
-  return webview_label;
-}
-
 void watch_window(const Events& events, const WindowManager& windows, const std::string& label,
                   platform::WindowCallbacks& callbacks) {
   callbacks.on_resized = [events, label](platform::PhysicalSize inner) {
@@ -66,7 +57,7 @@ void connect_shell_events(LifecycleHooks& hooks, Events events, const WindowMana
   };
   hooks.file_drag = [events, &windows](const std::string& webview_label,
                                        const platform::FileDrag& drag) {
-    const std::string window = window_of(windows, webview_label);
+    const std::string window = windows.window_of_web_view(webview_label).value_or(webview_label);
     const we::Drag translated{drag.phase, drag.paths, drag.position.x, drag.position.y};
     // The main window is a web-view window: its web view carries its label.
     (void)events->emit_to(we::drag_target(window, window == webview_label),

@@ -10,9 +10,7 @@ Result<Url> resolve_app_path(const AppPath& page, const Url* frontend) {
   if (frontend) {
     base = *frontend;
   } else {
-    auto origin = Url::parse(kAppOrigin);
-    if (!origin) return std::unexpected(origin.error());
-    base = *origin;
+    base = VORLIX_TRY(Url::parse(kAppOrigin));
   }
   if (page.path == "index.html") return base;
   auto resolved = Url::parse(page.path, &base);

@@ -18,6 +18,12 @@ platform::WebView* WindowManager::find_web_view(std::string_view label) const {
   return nullptr;
 }
 
+std::optional<std::string> WindowManager::window_of_web_view(std::string_view webview_label) const {
+  for (const auto& [label, window] : windows_)
+    if (auto* view = window->web_view(); view && view->label() == webview_label) return label;
+  return std::nullopt;
+}
+
 void WindowManager::remove(std::string_view label) {
   if (auto it = windows_.find(label); it != windows_.end()) windows_.erase(it);
 }

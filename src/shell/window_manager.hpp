@@ -2,6 +2,7 @@
 // The set of open windows, by label. Main thread only.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ class WindowManager {
   platform::Window* find(std::string_view label) const;
   // The web view labelled `label`, in whichever window holds it.
   platform::WebView* find_web_view(std::string_view label) const;
+  // The label of the window holding the web view labelled `webview_label`.
+  std::optional<std::string> window_of_web_view(std::string_view webview_label) const;
   // Drops the window; the native window is destroyed with it if still there.
   void remove(std::string_view label);
   bool empty() const { return windows_.empty(); }

@@ -10,6 +10,7 @@ import fcntl
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -46,13 +47,15 @@ def _bring_loopback_up():
 
 def enter_private_network():
     """Re-runs this test process in a network namespace of its own, so that
-    the fixed panel ports never collide with another run on the machine. Call
+    the fixed panel ports never collide with another run on the machine, and
+    a mount namespace with X sockets of its own. Call
     at import time of a test module (harness does it for you). Set
     VORLIX_E2E_SHARED_NETWORK=1 to stay in the host's network."""
     if os.environ.get("VORLIX_E2E_SHARED_NETWORK") == "1":
         return
     if os.environ.get("VORLIX_E2E_IN_NETNS") == "1":
         _bring_loopback_up()
+        _private_x11_sockets()
         return
     if os.geteuid() != 0 or not shutil.which("unshare"):
         return
@@ -61,13 +64,41 @@ def enter_private_network():
     argv = [sys.executable] + (["-m", "unittest"] + sys.argv[1:] if as_module else sys.argv)
     sys.stdout.flush()
     sys.stderr.flush()
-    os.execvpe("unshare", ["unshare", "-n", "--"] + argv, env)
+    os.execvpe("unshare", ["unshare", "-n", "-m", "--"] + argv, env)
+
+
+def _private_x11_sockets():
+    """X servers of tests in other network namespaces all take display :0,
+    each reachable through its own abstract socket; the socket file
+    /tmp/.X11-unix/X0, the only way into the display from the engine's
+    sandbox (a network namespace of its own), would be theirs too. A folder
+    of this test's own (its mount namespace) keeps it ours."""
+    os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"],
+                   check=True)
 
 
 enter_private_network()
 
 
 # --------------------------------------------------------------- utilities
+
+# A second GTK program whose window the window manager focuses (the drag
+# source tool with a text offer), for tests about focus moving away.
+GI_PYTHON = "/usr/bin/python3"
+OTHER_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
+
+
+def open_other_window(case):
+    """Starts another program's window on `case`'s display; it is killed when
+    the test ends."""
+    env = dict(os.environ, DISPLAY=case.display)
+    other = subprocess.Popen([GI_PYTHON, OTHER_PROGRAM, "text", "x"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    case.addCleanup(lambda: (other.kill(), other.wait()))
+    case.assertEqual(other.stdout.readline().strip(), "ready")
+    return other
+
 
 def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05, what="condition"):
     """Polls `predicate` until it returns a truthy value; fails after `timeout`."""
@@ -88,6 +119,11 @@ def run_tool(args, display, timeout=10.0, check=True):
     if check and p.returncode != 0:
         raise AssertionError(f"{args[0]} failed ({p.returncode}): {p.stderr.strip()}")
     return p.stdout
+
+
+def press(display, *keys, delay_ms=80):
+    """Types `keys` (xdotool key names) on `display`, `delay_ms` apart."""
+    run_tool(["xdotool", "key", "--delay", str(delay_ms), *keys], display)
 
 
 def binary(name="vorlix-e2e-http"):
@@ -496,8 +532,13 @@ class Vorlix:
 
     def __init__(self, path, display, home, args=(), env=None, bus_address=None, wrapper=()):
         self.home = home
-        self.stdout_path = os.path.join(home, "..", f"stdout-{os.path.basename(home)}.txt")
-        self.stderr_path = os.path.join(home, "..", f"stderr-{os.path.basename(home)}.txt")
+        # One pair of files per launch, also for launches that share a home.
+        stem, n = os.path.basename(home), 1
+        while os.path.exists(os.path.join(home, "..", f"stderr-{stem}.txt")):
+            n += 1
+            stem = f"{os.path.basename(home)}-{n}"
+        self.stdout_path = os.path.join(home, "..", f"stdout-{stem}.txt")
+        self.stderr_path = os.path.join(home, "..", f"stderr-{stem}.txt")
         self.display = display
         base_env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -583,8 +624,15 @@ class Vorlix:
         return members
 
     def web_processes(self):
-        """Pids of the engine's web content processes (children of vorlix)."""
-        return [pid for pid, comm in _children(self.pid) if comm.startswith("WebKitWebProces")]
+        """Pids of the engine's web content processes: descendants of vorlix,
+        since in the sandbox they run under bwrap."""
+        stats = _proc_stats()
+        found, parents = [], {self.pid}
+        while parents:
+            children = [(p, comm) for p, comm, ppid, _ in stats if ppid in parents]
+            found += [p for p, comm in children if comm.startswith("WebKitWebProces")]
+            parents = {p for p, _ in children}
+        return found
 
     # -- clean-up
     def stop(self):
@@ -612,9 +660,26 @@ class Vorlix:
 
 # ------------------------------------------------------------- test case
 
+# In a session without a bus (the tests'), the engine's sandbox says so
+# twice: its D-Bus proxy cannot reach the session bus, and the content process
+# cannot reach the accessibility bus through it.
+ENGINE_NOISE = re.compile(r"^\*\* \((WebKitWebProcess|process):\d+\): WARNING \*\*: [\d:.]+: "
+                          r"(Can't connect to a11y bus|Failed to connect to bus): ")
+
+# What the program writes for each request refused for its invocation key.
+BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
+
+
+def bad_key_lines(text):
+    """The presented values of the bad-key lines in `text` (a stderr), as quoted."""
+    return [m.group(1) for m in map(BAD_KEY_LINE.match, text.splitlines()) if m]
+
+
 def clean_stderr(text):
-    """stderr without lines that are not ours to judge (none known so far)."""
-    return "\n".join(line for line in text.splitlines() if line.strip())
+    """stderr without lines that are not ours to judge: blank lines and the
+    engine's ENGINE_NOISE."""
+    return "\n".join(line for line in text.splitlines()
+                     if line.strip() and not ENGINE_NOISE.match(line))
 
 
 class VorlixTestCase(unittest.TestCase):
@@ -712,3 +777,85 @@ class SecondOriginTestCase(VorlixTestCase):
     def setUp(self):
         super().setUp()
         self.other.reset()
+
+
+# ------------------------------------------------------------------- HTTPS
+
+SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
+
+
+def make_certificates(directory):
+    """A throwaway CA and a certificate for localhost signed by it."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=directory, check=True, capture_output=True, timeout=60)
+
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.crt",
+            "-days", "2", "-subj", "/CN=Vorlix e2e test CA",
+            "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "leaf.key", "-out", "leaf.csr",
+            "-subj", "/CN=localhost")
+    with open(os.path.join(directory, "leaf.ext"), "w") as f:
+        f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n"
+                "extendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n")
+    openssl("x509", "-req", "-in", "leaf.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+            "-CAcreateserial", "-out", "leaf.crt", "-days", "2", "-extfile", "leaf.ext")
+    bundle = os.path.join(directory, "bundle.crt")
+    with open(bundle, "wb") as out:
+        with open(SYSTEM_BUNDLE, "rb") as system:
+            out.write(system.read())
+        with open(os.path.join(directory, "ca.crt"), "rb") as ca:
+            out.write(b"\n" + ca.read())
+    return bundle
+
+
+class HttpsTestCase(VorlixTestCase):
+    """A test case with a panel server over HTTPS (`self.https`) on HTTPS_PORT,
+    its certificate signed by a throwaway CA that a launch trusts only inside
+    its own mount namespace (`self.trusted()` as the launch's wrapper)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("openssl"):
+            raise unittest.SkipTest("needs root, unshare and openssl to trust a test CA")
+        if not os.path.exists(SYSTEM_BUNDLE):
+            raise unittest.SkipTest(f"{SYSTEM_BUNDLE} missing")
+        super().setUpClass()
+        cls.cert_dir = tempfile.mkdtemp(prefix="vorlix-e2e-tls-")
+        cls.bundle = make_certificates(cls.cert_dir)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(cls.cert_dir, "leaf.crt"), os.path.join(cls.cert_dir, "leaf.key"))
+        cls.https = PanelServer(HTTPS_PORT, context).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.https.stop()
+        shutil.rmtree(cls.cert_dir, True)
+        super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.https.reset()
+
+    def trusted(self):
+        # The CA is trusted in this mount namespace only: the system's bundle
+        # file is replaced by ours for the one process tree.
+        return ["unshare", "-m", "--", "sh", "-c",
+                'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', self.bundle]
+
+
+# ----------------------------------------------------------------- AT-SPI
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # with python3-gi and the AT-SPI typelib
+
+
+def atspi_menu(bus_address, *args):
+    """Runs atspi_menu.py (describe, activate, dialog) against the program on
+    the session bus `bus_address`; its stdout. Fails the test on an error."""
+    p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu.py"), *args],
+                       env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                            "DBUS_SESSION_BUS_ADDRESS": bus_address},
+                       capture_output=True, text=True, timeout=60)
+    if p.returncode != 0:
+        raise AssertionError(f"atspi_menu.py {' '.join(args)} failed ({p.returncode}): {p.stderr}")
+    return p.stdout

@@ -4,12 +4,10 @@ navigating in place, reaches only the channel-fetch command; a cross-origin
 frame inside the panel reaches nothing."""
 
 import json
-import re
 
-from harness import HTTP_PORT, OTHER_PORT, SecondOriginTestCase
+from harness import HTTP_PORT, OTHER_PORT, SecondOriginTestCase, bad_key_lines
 
 GREETING = "Hello, access! This greeting was written by the native side of Vorlix."
-BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
 
 
 def denied(key):
@@ -92,7 +90,7 @@ class AccessTest(SecondOriginTestCase):
         self.assertFalse([s for s in seen if s.startswith("error: JSON error:")], seen)
         for callback in ("1111", "2222", "3333", "4444", "5555", "6666", "7777", "8888"):
             self.assertFalse([s for s in seen if callback in s], seen)
-        lines = [m.group(1) for m in map(BAD_KEY_LINE.match, v.stderr().splitlines()) if m]
+        lines = bad_key_lines(v.stderr())
         self.assertEqual(lines, ["frameGuessedKey11111"])
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)

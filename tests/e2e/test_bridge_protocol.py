@@ -3,22 +3,17 @@ ipc scheme to the script-message handler and back on reload, the scheme's
 answers to hand-made requests, and the invocation key kept from page script."""
 
 import os
-import re
 import shutil
-import ssl
 import subprocess
 import tempfile
-import unittest
 
-import test_https
-from harness import HTTPS_PORT, PAGES, PanelServer, SessionBus, VorlixTestCase, binary
+from harness import (HTTPS_PORT, PAGES, HttpsTestCase, SessionBus, VorlixTestCase, bad_key_lines,
+                     binary)
 
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
                "but the IPC call used a bytes payload")
 MISSING_NAME = "invalid args `name` for command `greet`: command greet missing required key name"
-# The standard-error line of a dropped request; the key as received, escaped.
-BAD_KEY_LINE = re.compile(r'^vorlix: dropped a bridge request with a bad invocation key: "(.*)"$')
 
 # A file manager on a private bus that answers ShowItems six seconds late.
 SLOW_FILE_MANAGER = """
@@ -113,9 +108,6 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertEqual(len(notes), 1, v.stderr())
         self.assertIn("was not found next to the executable", notes[0])
 
-    def bad_key_lines(self, v):
-        return [m.group(1) for m in map(BAD_KEY_LINE.match, v.stderr().splitlines()) if m]
-
     def test_calls_over_the_scheme_transport(self):
         self.server.panel_page = "bridge_calls.html"
         v = self.launch()
@@ -168,7 +160,7 @@ class BridgeProtocolTest(VorlixTestCase):
         # shows the key received (its tab escaped).
         self.assertEqual(out["wrongKey"], {"pending": True})
         self.assertEqual(out["keyOverride"], {"ok": True, "value": "Hello, override" + GREETING_TAIL})
-        lines = self.bad_key_lines(v)
+        lines = bad_key_lines(v.stderr())
         self.assertEqual(lines, ["not-the-key", "e2e-wrong\\x09key"])
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
@@ -249,7 +241,7 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertGreater(out["sourceCount"], 5)
         self.assertEqual(out["answered"], [])
         # Every try was dropped by the key check: one line each, plus the control.
-        lines = self.bad_key_lines(v)
+        lines = bad_key_lines(v.stderr())
         self.assertEqual(sorted(lines), sorted(out["candidates"] + ["controlKey0123456789"]))
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
@@ -296,42 +288,24 @@ class BridgeProtocolTest(VorlixTestCase):
         self.assertTrue(out["longGreetIntact"])
         self.assertEqual(out["longGreetParses"], 0)
         self.assertEqual(out["image"], "ok")
-        # 16384 raw bytes arrive as an array of numbers, written as one
-        # JSON.parse of a string literal, every byte intact.
+        # 16384 raw bytes arrive as an array of numbers, every byte intact,
+        # parsed by the application's own code once the reply's document
+        # matched: the page's JSON.parse never runs for it.
         self.assertTrue(out["bigArrayIntact"])
-        self.assertEqual(out["bigParses"], 1)
+        self.assertEqual(out["bigParses"], 0)
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)
         self.assertCleanStderr(v)
 
 
-class BridgeOverHttpsTest(VorlixTestCase):
+class BridgeOverHttpsTest(HttpsTestCase):
     """greet from an HTTPS panel goes over the scheme transport (not blocked
     as mixed content). The test CA is trusted in the launch's mount namespace
     only, as in test_https."""
 
-    @classmethod
-    def setUpClass(cls):
-        if os.geteuid() != 0 or not shutil.which("unshare") or not shutil.which("openssl"):
-            raise unittest.SkipTest("needs root, unshare and openssl to trust a test CA")
-        super().setUpClass()
-        cls.cert_dir = tempfile.mkdtemp(prefix="vorlix-e2e-tls-")
-        cls.bundle = test_https.make_certificates(cls.cert_dir)
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(os.path.join(cls.cert_dir, "leaf.crt"), os.path.join(cls.cert_dir, "leaf.key"))
-        cls.https = PanelServer(HTTPS_PORT, context).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.https.stop()
-        shutil.rmtree(cls.cert_dir, True)
-        super().tearDownClass()
-
     def test_greet_from_an_https_panel(self):
         self.https.panel_page = "bridge_https.html"
-        trusted = ["unshare", "-m", "--", "sh", "-c",
-                   'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"', self.bundle]
-        v = self.launch("vorlix-e2e-https", wrapper=trusted)
+        v = self.launch("vorlix-e2e-https", wrapper=self.trusted())
         out = self.https.wait_result("https", 40)
         self.assertEqual(out["href"], f"https://localhost:{HTTPS_PORT}/panel")
         self.assertEqual(out["greet"], {"ok": True, "value": "Hello, https" + GREETING_TAIL})

@@ -6,11 +6,7 @@ when the page's policy blocks the scheme, over the message transport."""
 import os
 import time
 
-from harness import VorlixTestCase, run_tool
-
-
-def press(display, *keys):
-    run_tool(["xdotool", "key", "--delay", "120", *keys], display)
+from harness import VorlixTestCase, press
 
 
 class MenuChannelTest(VorlixTestCase):
@@ -25,13 +21,13 @@ class MenuChannelTest(VorlixTestCase):
     def test_an_activated_item_sends_its_id_on_the_menus_channel(self):
         v, w = self.start_panel_menu()
         # Alt+P opens the page's "&Panel" menu, F activates "&Fire".
-        press(self.display, "alt+p", "f")
+        press(self.display, "alt+p", "f", delay_ms=120)
         message = self.server.wait_result("activated")
         self.assertEqual((message["index"], message["value"]), (0, "fire-item"))
-        press(self.display, "alt+p", "f")
+        press(self.display, "alt+p", "f", delay_ms=120)
         self.assertEqual(self.server.wait_result("activated")["index"], 1)
         # The page's bar replaced the default one: its shortcuts are gone.
-        press(self.display, "ctrl+q")
+        press(self.display, "ctrl+q", delay_ms=120)
         time.sleep(1)
         self.assertTrue(v.alive())
         w.request_close()
@@ -55,11 +51,11 @@ class LargeChannelMessageTest(VorlixTestCase):
                 self.assertTrue(ready["ok"], ready)
                 # Baseline: the small item, then the large one ("&Big").
                 started = time.monotonic()
-                press(self.display, "alt+p", "f")
+                press(self.display, "alt+p", "f", delay_ms=120)
                 small = self.server.wait_result("activated", 60)
                 small_s = time.monotonic() - started
                 started = time.monotonic()
-                press(self.display, "alt+p", "b")
+                press(self.display, "alt+p", "b", delay_ms=120)
                 big = self.server.wait_result("activated", 60)
                 big_s = time.monotonic() - started
                 self.assertEqual(small["value"], "fire-item")
@@ -91,7 +87,7 @@ class LargeChannelMessageOverMessageTransportTest(VorlixTestCase):
         w = v.wait_window()
         ready = self.server.wait_result("menu-ready", 60)
         self.assertTrue(ready["ok"], ready)
-        press(self.display, "alt+p", "b")
+        press(self.display, "alt+p", "b", delay_ms=120)
         big = self.server.wait_result("activated", 60)
         self.assertEqual((big["index"], big["type"], big["length"], big["intact"]),
                          (0, "string", size, True))

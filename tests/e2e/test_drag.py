@@ -1,6 +1,8 @@
 """Real XDND drags from another program's window into the main window: a
 drag of files is the shell's (its drag events, with the real paths, and no
-drop in the page); any other drag is the page's own, as in a browser."""
+drop in the page); any other drag is the page's own, as in a browser. A drag
+that starts inside the window is never the shell's, whatever its data says,
+and a file drag names only files that exist."""
 
 import json
 import os
@@ -9,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import VorlixTestCase, run_tool
+from harness import SecondOriginTestCase, VorlixTestCase, run_tool
 
 # The GTK bindings (python3-gi) belong to the system interpreter.
 GI_PYTHON = "/usr/bin/python3"
@@ -19,6 +21,27 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag
 # on the default 1920x1080 screen.
 SOURCE_POINT = (60, 60)
 WINDOW_ORIGIN = (320, 140)
+
+
+def drag(test, path, release=True, start=SOURCE_POINT):
+    """Presses at `start`, moves the pointer along `path` in steps (a source
+    sends a position and waits for the answer at each) and releases at the
+    end."""
+    def xdotool(*args):
+        run_tool(["xdotool", *map(str, args)], test.display)
+
+    xdotool("mousemove", *start)
+    time.sleep(0.2)
+    xdotool("mousedown", 1)
+    x, y = start
+    for tx, ty in path:
+        for i in range(1, 9):
+            xdotool("mousemove", x + (tx - x) * i // 8, y + (ty - y) * i // 8)
+            time.sleep(0.04)
+        x, y = tx, ty
+        time.sleep(0.3)
+    if release:
+        xdotool("mouseup", 1)
 
 
 class DragTest(VorlixTestCase):
@@ -39,25 +62,8 @@ class DragTest(VorlixTestCase):
         self.assertEqual(source.stdout.readline().strip(), "ready")
         return source
 
-    def xdotool(self, *args):
-        run_tool(["xdotool", *map(str, args)], self.display)
-
-    def drag(self, path, release=True):
-        """Presses on the source, moves the pointer along `path` in steps (the
-        source sends a position and waits for the answer at each) and
-        releases at the end."""
-        self.xdotool("mousemove", *SOURCE_POINT)
-        time.sleep(0.2)
-        self.xdotool("mousedown", 1)
-        x, y = SOURCE_POINT
-        for tx, ty in path:
-            for i in range(1, 9):
-                self.xdotool("mousemove", x + (tx - x) * i // 8, y + (ty - y) * i // 8)
-                time.sleep(0.04)
-            x, y = tx, ty
-            time.sleep(0.3)
-        if release:
-            self.xdotool("mouseup", 1)
+    def drag(self, path, release=True, start=SOURCE_POINT):
+        drag(self, path, release, start)
 
     def results(self, name, wait):
         """Everything posted as `name` within `wait` seconds."""
@@ -103,6 +109,17 @@ class DragTest(VorlixTestCase):
         self.assertTrue(self.vorlix.alive())
         self.assertCleanStderr(self.vorlix)
 
+    def test_a_file_drag_names_only_the_files_that_exist(self):
+        paths = self.files()
+        missing = os.path.join(os.path.dirname(paths[0]), "gone.txt")
+        self.source("files", paths[0], missing, "/etc/vorlix-no-such-file", paths[1])
+        self.drag([(700, 400), (900, 500)])
+        seen = self.events_until("vorlix://drag-drop")
+        self.assertEqual(seen[0]["event"], "vorlix://drag-enter", seen)
+        self.assertEqual(seen[0]["payload"]["paths"], paths)
+        self.assertEqual(seen[-1]["payload"]["paths"], paths)
+        self.assertEqual(self.results("dom", 1.0), [])
+
     def test_a_file_drag_that_leaves_again_ends_with_leave(self):
         paths = self.files()
         self.source("files", *paths)
@@ -117,24 +134,51 @@ class DragTest(VorlixTestCase):
 
     def test_other_drags_reach_the_pages_drop_handler_and_give_no_shell_event(self):
         cases = [
-            ("text", ["hello", "drop"], lambda d: d["text"] == "hello drop"),
+            ("text", ["hello", "drop"], lambda d: d["text"] == "hello drop" and d["files"] == []),
             # A URI list of web addresses is not a file drag.
-            ("uris", ["https://example.com/a"], lambda d: "https://example.com/a" in d["uris"]),
+            ("uris", ["https://example.com/a"],
+             lambda d: "https://example.com/a" in d["uris"] and d["files"] == []),
+            # Nor is one whose files do not exist: the engine has it.
+            ("uris", ["file:///etc/vorlix-no-such-file"],
+             lambda d: "text/uri-list" in d["types"] and d["files"] == []),
         ]
         for kind, values, check in cases:
-            with self.subTest(kind=kind):
+            with self.subTest(kind=kind, values=values):
                 self.source(kind, *values)
                 self.drag([(700, 400), (900, 500)])
                 dom = self.results("dom", 6)
                 drops = [d for d in dom if d["type"] == "drop"]
                 self.assertEqual(len(drops), 1, dom)
                 self.assertTrue(check(drops[0]), drops[0])
-                self.assertEqual(drops[0]["files"], [])
                 # The engine got the real position (the menu bar sits above
                 # the page, so only x is the window's).
                 self.assertEqual(drops[0]["x"], 900 - WINDOW_ORIGIN[0], drops[0])
                 self.assertEqual(self.results("event", 0.5), [])
                 self.assertTrue(self.vorlix.alive(), self.vorlix.stderr())
+
+
+class DragFromAFrameTest(SecondOriginTestCase):
+    """A drag that starts on an element of a cross-origin frame, whose own
+    dragstart says it carries file:///etc/passwd."""
+
+    def test_a_drag_that_starts_in_the_window_is_the_engines_never_the_shells(self):
+        self.server.panel_page = "drag_frame_panel.html"
+        v = self.launch()
+        window = v.wait_window()
+        self.assertTrue(all(self.server.wait_result("ready", 60).values()))
+        self.other.wait_result("frame-ready", 30)
+        self.assertEqual(window.geometry()[:2], WINDOW_ORIGIN)
+        # The frame fills the page's top-left 400x300; the menu bar above the
+        # page is far shorter than the 150 pixels down the press is.
+        start = (WINDOW_ORIGIN[0] + 200, WINDOW_ORIGIN[1] + 150)
+        drag(self, [(700, 500), (900, 600)], start=start)
+        # The drag did start, in the frame...
+        self.other.wait_result("frame-dragstart", 20)
+        # ...and the shell reported no file drag, with that path or any (the
+        # shell's drag-over events alone come several times a second).
+        events = list(self.server.results_within("event", 6))
+        self.assertEqual(events, [])
+        self.assertTrue(v.alive(), v.stderr())
 
 
 if __name__ == "__main__":

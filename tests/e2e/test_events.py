@@ -3,15 +3,12 @@ and the shell's window events (resize, move, focus, close requests)."""
 
 import json
 import os
-import subprocess
 import time
 import unittest
 
-from harness import VorlixTestCase, run_tool, wait_until
+from harness import VorlixTestCase, run_tool, wait_until, open_other_window
 
 # The GTK bindings (python3-gi) belong to the system interpreter.
-GI_PYTHON = "/usr/bin/python3"
-OTHER_PROGRAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "drag_source.py")
 
 NAME_ERROR = ("invalid args `event` for command `{}`: Event name must include only alphanumeric "
               "characters, `-`, `/`, `:` and `_`.")
@@ -169,12 +166,7 @@ class WindowManagerTest(VorlixTestCase):
 
     def other_window(self):
         """Another program's window, which the window manager focuses."""
-        env = dict(os.environ, DISPLAY=self.display)
-        other = subprocess.Popen([GI_PYTHON, OTHER_PROGRAM, "text", "x"], env=env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(lambda: (other.kill(), other.wait()))
-        self.assertEqual(other.stdout.readline().strip(), "ready")
-        return other
+        return open_other_window(self)
 
     def test_focus_and_blur(self):
         v, w = self.start("events_window.html")

@@ -9,14 +9,10 @@ where a user's keys go: to the focused window, whose web view has the focus.
 import json
 import os
 
-from harness import VorlixTestCase, run_tool
+from harness import VorlixTestCase, press
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages", "keys_first.html")
 TEXT = "text that a select-all would select"
-
-
-def press(display, *keys):
-    run_tool(["xdotool", "key", "--delay", "80", *keys], display)
 
 
 class PageKeysFirstTest(VorlixTestCase):

@@ -10,11 +10,7 @@ import os
 import threading
 import time
 
-from harness import VorlixTestCase, run_tool, wait_until
-
-
-def press(display, *keys):
-    run_tool(["xdotool", "key", "--delay", "80", *keys], display)
+from harness import VorlixTestCase, press, wait_until
 
 
 class MenuShortcutTest(VorlixTestCase):

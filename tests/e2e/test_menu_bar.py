@@ -4,15 +4,11 @@ name, version and icon, and Zoom, which needs a window manager to act on it."""
 
 import json
 import os
-import subprocess
 import tempfile
 import unittest
 
-from harness import SessionBus, VorlixTestCase, wait_until
+from harness import SessionBus, VorlixTestCase, atspi_menu, wait_until
 from test_wayland import toolkit_noise_removed
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 class MenuBarTest(VorlixTestCase):
@@ -32,12 +28,7 @@ class MenuBarTest(VorlixTestCase):
         self.window = self.vorlix.wait_window()
 
     def atspi(self, *args):
-        p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu.py"), *args],
-                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                "DBUS_SESSION_BUS_ADDRESS": self.bus.address},
-                           capture_output=True, text=True, timeout=60)
-        self.assertEqual(p.returncode, 0, p.stderr)
-        return p.stdout
+        return atspi_menu(self.bus.address, *args)
 
     def stderr_without_bridge_noise(self):
         return toolkit_noise_removed(self.vorlix.stderr())

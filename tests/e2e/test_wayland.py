@@ -15,19 +15,19 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, wait_until
+from harness import PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, atspi_menu, wait_until
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
                "but the IPC call used a bytes payload")
-SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 # What GTK prints in this setting that is not about the program: the headless
-# compositor offers no seat (no keyboard), and the accessibility bridge
-# complains while the window goes away at quit.
+# compositor offers no seat (no keyboard), the accessibility bridge
+# complains while the window goes away at quit, and the engine's sandboxed
+# content process finds no settings portal on the test's private bus.
 NOISE = ("gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed",
+         "Failed to read portal settings: GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown",
          "gdk_window_get_window_type: assertion 'GDK_IS_WINDOW (window)' failed",
          "invalid cast from 'GtkToplevelAccessible' to 'GtkAccessible'",
          "gtk_accessible_get_widget: assertion 'GTK_IS_ACCESSIBLE (accessible)' failed")
@@ -45,6 +45,14 @@ class Weston:
         self.runtime = runtime
         self.socket = os.path.join(runtime, "wayland-vorlix-e2e")
         self.process = None
+
+    def client_env(self):
+        """A Wayland client's environment, as in a desktop session: the
+        compositor's socket by name, in the session's runtime folder. The
+        engine's web content sandbox passes that socket (and only that) to
+        its content processes."""
+        return {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": os.path.basename(self.socket),
+                "XDG_RUNTIME_DIR": self.runtime}
 
     def start(self):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
@@ -95,20 +103,12 @@ class WaylandTest(VorlixTestCase):
         cls.weston.stop()
         shutil.rmtree(cls.root, True)
 
-    def atspi(self, bus, *args):
-        p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu.py"), *args],
-                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                "DBUS_SESSION_BUS_ADDRESS": bus.address},
-                           capture_output=True, text=True, timeout=60)
-        self.assertEqual(p.returncode, 0, p.stderr)
-        return p.stdout
-
     def test_panel_greet_menu_bar_and_quit(self):
         bus = SessionBus(tempfile.mkdtemp(prefix="bus-", dir=self.tmp)).start()
         self.addCleanup(bus.stop)
         self.server.panel_page = "wayland.html"
         v = self.launch(
-            env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": self.weston.socket,
+            env={**self.weston.client_env(),
                  "DBUS_SESSION_BUS_ADDRESS": bus.address,
                  # The accessibility bridge is how this test reads the menu bar.
                  "NO_AT_BRIDGE": "0",
@@ -132,7 +132,7 @@ class WaylandTest(VorlixTestCase):
         # (0, 0) (docs/wayland.md).
         self.assertEqual(out["innerSize"], {"ok": True, "value": {"width": 1280, "height": 800}})
         self.assertEqual(out["outerPosition"], {"ok": True, "value": {"x": 0, "y": 0}})
-        menus = json.loads(self.atspi(bus, "describe", "vorlix"))
+        menus = json.loads(atspi_menu(bus.address, "describe", "vorlix"))
         names = [m["name"] for m in menus]
         for name in ("File", "Edit", "View", "Window", "Help"):
             self.assertIn(name, names)
@@ -141,6 +141,6 @@ class WaylandTest(VorlixTestCase):
         # GTK writes the Control accelerator as <Primary> (Control on Linux).
         self.assertRegex(quit_items[0]["keys"], r"<(Primary|Control)>q$")
 
-        self.atspi(bus, "activate", "vorlix", "Quit Vorlix")
+        atspi_menu(bus.address, "activate", "vorlix", "Quit Vorlix")
         self.assertEqual(v.wait_exit(15), 0, v.stderr())
         self.assertEqual(toolkit_noise_removed(v.stderr()), "")

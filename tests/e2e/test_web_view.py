@@ -39,6 +39,53 @@ class WebViewTest(VorlixTestCase):
         w.request_close()
         self.assertEqual(v.wait_exit(), 0)
 
+    def test_a_content_process_that_keeps_ending_is_reloaded_later_each_time(self):
+        arrivals = []  # when each request for the panel reached the server
+
+        def panel(handler):
+            arrivals.append(time.monotonic())
+            handler._serve_file("crash.html")
+        self.server.routes["/panel"] = panel
+        v = self.launch()
+        w = v.wait_window()
+        self.server.wait_result("load")
+
+        def kill_content_process():
+            web = wait_until(v.web_processes, what="the web content process")
+            seen = len(arrivals)
+            killed = time.monotonic()
+            for pid in web:
+                os.kill(pid, signal.SIGKILL)
+            return seen, killed
+
+        # Kill after kill, each once the page is back: at once, then 1, 2
+        # and 4 s later. Nothing arrives before its wait is over (the timer
+        # starts only once the program hears of the end, after the kill),
+        # and the reload does come.
+        gaps = []
+        for wait in (0, 1, 2, 4):
+            seen, killed = kill_content_process()
+            wait_until(lambda: len(arrivals) > seen, 30, what=f"the reload after {wait} s")
+            gaps.append(arrivals[seen] - killed)
+            self.server.wait_result("load")
+            self.assertGreaterEqual(gaps[-1], wait, gaps)
+        print(f"\n  reload after kill: {', '.join(f'{g:.2f} s' for g in gaps)}")
+        # The first reload had no wait: a new process and a page load take
+        # the same time each round, so the fourth, which waited 4 s, came
+        # well over 3 s later than the first (a loaded machine can take over
+        # a second for the immediate one).
+        self.assertGreater(gaps[3] - gaps[0], 3.0, gaps)
+        self.assertEqual(len(arrivals), 5)
+
+        # A close while the next reload (8 s) waits closes the window; the
+        # waiting reload goes with it.
+        seen, _ = kill_content_process()
+        time.sleep(0.3)
+        self.assertEqual(len(arrivals), seen)
+        w.request_close()
+        self.assertEqual(v.wait_exit(), 0)
+        self.assertEqual(len(arrivals), seen)
+
     def test_unreachable_panel_leaves_the_window_open_and_quits_cleanly(self):
         self.server.stop()
         try:

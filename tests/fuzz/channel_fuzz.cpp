@@ -13,8 +13,9 @@
 #include "bridge/channel_id.hpp"
 #include "bridge/channel_scripts.hpp"
 #include "bridge/channel_service.hpp"
+#include "bridge/main_thread.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
 #include "fuzz_input.hpp"
 
 namespace {
@@ -47,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  auto queue = std::make_shared<ChannelDataQueue>(42);
+  auto queue = std::make_shared<ChannelDataQueue>();
   const PageRef page{"main", 1};
   const auto stored_id = queue->store(page, Reply::ok_json("[1,2,3]"));
   VORLIX_FUZZ_CHECK(stored_id.has_value(), "");
-  const std::uint32_t stored = *stored_id;
+  const ChannelDataId stored = *stored_id;
   ChannelService service(queue);
   SameThread main_thread;
   int replies = 0;
@@ -69,10 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.headers.push_back({std::string(kChannelDataHeader), header});
   VORLIX_FUZZ_CHECK(service.handle(request, channel), header);
   VORLIX_FUZZ_CHECK(replies == 1, header);
-  std::uint32_t named = 0;
+  ChannelDataId named = 0;
   auto [end, ec] = std::from_chars(header.data(), header.data() + header.size(), named);
   const bool names_it = !header.empty() && ec == std::errc() &&
                         end == header.data() + header.size() && named == stored;
   VORLIX_FUZZ_CHECK(got_entry == names_it, header);
+  // The identifier is drawn at random, so the input hardly ever names it:
+  // the entry must still be there for the header that does, once.
+  if (!got_entry) {
+    bool fetched = false;
+    ReplyChannel again(
+        [&](Reply r) { fetched = r.kind == Reply::Kind::ok_json && r.body == "[1,2,3]"; },
+        main_thread);
+    request.headers.back().value = std::to_string(stored);
+    VORLIX_FUZZ_CHECK(service.handle(request, again), header);
+    VORLIX_FUZZ_CHECK(fetched, header);
+  }
   return 0;
 }

@@ -4,7 +4,6 @@
 // command is answered exactly once, and whatever menu gets shown is a finite
 // tree (no menu contains itself).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +12,12 @@
 #include "base/json.hpp"
 #include "bridge/channel_data_queue.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
 #include "fuzz_input.hpp"
 #include "menu/default_menu.hpp"
 #include "shell/services/menu_service.hpp"
+#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/recording_scripts.hpp"
+#include "unit/support/worker_pool_doubles.hpp"
 
 namespace {
 
@@ -48,28 +49,12 @@ class Presenter final : public shell::MenuPresenter {
   }
 };
 
-class Scripts final : public bridge::ScriptEvaluator {
- public:
-  Result<void> evaluate(const bridge::PageRef&, std::string) override { return {}; }
-};
-
-class SameThread final : public bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
-
-class NoRuntime final : public bridge::Runtime {
- public:
-  void spawn(std::function<void()> task) override { task(); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SameThread main_thread;
-  NoRuntime runtime;
-  Scripts scripts;
+  test::InlineMainThread main_thread;
+  test::InlineWorkerPool runtime;
+  test::RecordingScripts scripts;
   acl::ScopeStore scopes;
   auto tables = std::make_shared<shell::ResourceTables>();
   shell::MenuService service{

@@ -1,10 +1,11 @@
 // Reply scripts for the message transport: first line the reply kind ("json",
 // "raw" or "error"), then the success and error callback ids, the rest the
 // reply body. The script is never run: it is taken apart. Oracle: it is
-// exactly a call window.__VORLIX_BRIDGE__.runCallback(<id>, <value>) where the
-// id is the one the kind selects and <value> is one JSON literal (or a
-// JSON.parse of one single-quoted string) that a second, independent reader
-// accepts as a whole and that holds the reply's value.
+// exactly one call window.__VORLIX_IPC__.reply([token, "runCallback", <id>,
+// <value>]) (or with <value> a JSON string holding the JSON text, and the
+// mode 1) where the id is the one the kind selects, the whole argument is one
+// array that a second, independent reader accepts, and <value> holds the
+// reply's value.
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -23,32 +24,6 @@ std::uint32_t id_of(std::string_view text) {
   return id;
 }
 
-// The text inside JSON.parse('…'): only backslash escapes of \, ', n and r,
-// and none of those characters raw (any of them would end or break the
-// literal).
-std::string unquote_single(std::string_view literal) {
-  std::string out;
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    const char c = literal[i];
-    VORLIX_FUZZ_CHECK(c != '\'' && c != '\n' && c != '\r', literal.substr(0, 200));
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    VORLIX_FUZZ_CHECK(i + 1 < literal.size(), "dangling backslash");
-    const char e = literal[++i];
-    if (e == '\\' || e == '\'')
-      out += e;
-    else if (e == 'n')
-      out += '\n';
-    else if (e == 'r')
-      out += '\r';
-    else
-      vorlix::fuzz::oracle_failed("unexpected escape in JSON.parse literal");
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,27 +37,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reply reply = kind == "raw"     ? Reply::ok_raw(body)
                 : kind == "error" ? Reply::error_json(body)
                                   : Reply::ok_json(body);
-  const std::string script = vorlix::bridge::reply_script(reply, success, error);
+  constexpr std::string_view kToken = "0a1b";
+  const std::string script = vorlix::bridge::reply_script(kToken, reply, success, error);
 
   const bool body_valid = vorlix::json::Document::parse(std::string_view(body)).has_value();
   const bool to_success =
       reply.kind == Reply::Kind::ok_raw || (reply.kind == Reply::Kind::ok_json && body_valid);
-  const std::string prefix =
-      "window.__VORLIX_BRIDGE__.runCallback(" + std::to_string(to_success ? success : error) + ", ";
+  const std::string prefix = "window.__VORLIX_IPC__.reply([\"0a1b\",\"runCallback\"," +
+                             std::to_string(to_success ? success : error) + ",";
   VORLIX_FUZZ_CHECK(script.starts_with(prefix), script.substr(0, 200));
-  VORLIX_FUZZ_CHECK(script.ends_with(")"), script.substr(0, 200));
-  std::string_view value(script);
-  value.remove_prefix(prefix.size());
-  value.remove_suffix(1);
+  VORLIX_FUZZ_CHECK(script.ends_with("])"), script.substr(0, 200));
+  constexpr std::string_view kOpen = "window.__VORLIX_IPC__.reply(";
+  const auto call = nlohmann::json::parse(
+      std::string_view(script).substr(kOpen.size(), script.size() - kOpen.size() - 1), nullptr,
+      false);
+  VORLIX_FUZZ_CHECK(call.is_array() && (call.size() == 4 || call.size() == 5),
+                    script.substr(0, 200));
 
   std::string json_text;
-  constexpr std::string_view kParseOpen = "JSON.parse('", kParseClose = "')";
-  if (value.starts_with(kParseOpen) && value.ends_with(kParseClose) &&
-      value.size() >= kParseOpen.size() + kParseClose.size()) {
-    json_text = unquote_single(
-        value.substr(kParseOpen.size(), value.size() - kParseOpen.size() - kParseClose.size()));
+  if (call.size() == 5) {
+    VORLIX_FUZZ_CHECK(call[4] == 1 && call[3].is_string(), script.substr(0, 200));
+    json_text = call[3].get<std::string>();
   } else {
-    json_text = std::string(value);
+    json_text = script.substr(prefix.size(), script.size() - prefix.size() - 2);
   }
   const auto parsed = nlohmann::json::parse(json_text, nullptr, false);
   VORLIX_FUZZ_CHECK(!parsed.is_discarded(), json_text.substr(0, 200));
@@ -95,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VORLIX_FUZZ_CHECK(parsed.is_string() && parsed.get<std::string>().starts_with("JSON error: "),
                       json_text.substr(0, 200));
   } else {
-    // The value is the body as sent (the JSON.parse form only re-quotes it).
+    // The value is the body as sent (the JSON text form only quotes it).
     VORLIX_FUZZ_CHECK(json_text == body, json_text.substr(0, 200));
   }
   return 0;

@@ -8,7 +8,6 @@
 // key; a request with a wrong key gets no answer and every other request
 // exactly one.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,18 +18,13 @@
 #include "bridge/service_registry.hpp"
 #include "fuzz_input.hpp"
 #include "http_request.hpp"
+#include "unit/support/main_thread_doubles.hpp"
 
 namespace {
 
 using namespace vorlix;
 
 constexpr std::string_view kKey = "fuzz-key";
-
-class SameThread final : public bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
 
 struct Observed {
   int access_checks = 0;
@@ -44,7 +38,7 @@ struct Observed {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  SameThread main_thread;
+  test::InlineMainThread main_thread;
   bridge::ServiceRegistry registry;
   Observed seen;
   bridge::BridgeSetup setup;

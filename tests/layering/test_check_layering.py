@@ -3,6 +3,7 @@ with its file and line, and a tree that keeps the order passes."""
 
 import contextlib
 import io
+import json
 import os
 import sys
 import tempfile
@@ -10,6 +11,22 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 import check_layering  # noqa: E402
+
+# A graph of the tree's shape, as configure writes it from the vorlix_module()
+# calls (the tree's own graph is checked by the ctest entry layering.src).
+GRAPH = {
+    "base": [],
+    "config": ["base"],
+    "acl": ["config"],
+    "bridge": ["acl"],
+    "platform": ["base"],
+    "opener": ["bridge", "platform"],
+    "menu": ["config"],
+    "shell": ["bridge", "menu", "platform"],
+    "platform_gtk": ["platform"],
+    "app": ["shell", "opener", "platform_gtk"],
+    "main": ["app"],
+}
 
 
 class LayeringCheck(unittest.TestCase):
@@ -24,7 +41,13 @@ class LayeringCheck(unittest.TestCase):
         return root
 
     def faults(self, files):
-        return check_layering.check(self.tree(files))
+        return check_layering.check(self.tree(files), GRAPH)
+
+    def graph_file(self):
+        path = os.path.join(self.tree({}), "module_graph.json")
+        with open(path, "w") as f:
+            json.dump(GRAPH, f)
+        return path
 
     def test_includes_that_keep_the_order_pass(self):
         self.assertEqual(self.faults({
@@ -32,11 +55,11 @@ class LayeringCheck(unittest.TestCase):
             "acl/grant.cpp": '#include "acl/grant.hpp"\n#include "base/error.hpp"\n',
             "opener/reveal.cpp": '#include "platform/platform.hpp"\n#include "bridge/args.hpp"\n',
             "opener/service.cpp": '#include "js/opener_scripts.hpp"\n',
-            "shell/app.cpp": '#include "opener/x.hpp"\n#include "menu/y.hpp"\n#include "base/z.hpp"\n',
+            "shell/app.cpp": '#include "bridge/x.hpp"\n#include "menu/y.hpp"\n#include "base/z.hpp"\n',
             "platform/gtk/window.cpp": '#include <gtk/gtk.h>\n#include "platform/platform.hpp"\n'
                                        '#include "frame_message.h"\n',
             "app/run.cpp": '#include <glib.h>\n#include "platform/gtk/gtk_platform.hpp"\n'
-                           '#include "shell/app.hpp"\n',
+                           '#include "shell/app.hpp"\n#include "opener/opener_service.hpp"\n',
             "main.cpp": '#include "app/run.hpp"\n',
         }), [])
 
@@ -81,10 +104,11 @@ class LayeringCheck(unittest.TestCase):
         root = self.tree({"opener/x.cpp": '#include <gio/gio.h>\n#include "shell/app.hpp"\n'})
         out, err = io.StringIO(), io.StringIO()
         with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-            code = check_layering.main(["check_layering.py", root])
+            code = check_layering.main(["check_layering.py", root, self.graph_file()])
         self.assertEqual(code, 1)
         self.assertEqual(len(out.getvalue().splitlines()), 2)
-        self.assertEqual(check_layering.main(["check_layering.py", self.tree({"base/a.hpp": ""})]), 0)
+        self.assertEqual(check_layering.main(["check_layering.py", self.tree({"base/a.hpp": ""}),
+                                              self.graph_file()]), 0)
 
 
 if __name__ == "__main__":

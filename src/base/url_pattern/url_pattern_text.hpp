@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/percent_encoding.hpp"
+
 namespace vorlix::url_pattern {
 
 // Decodes UTF-8; an ill-formed sequence becomes U+FFFD, as a browser would
 // turn it into a string.
 std::u32string to_code_points(std::string_view utf8);
 std::string to_utf8(std::u32string_view code_points);
-void append_utf8(std::string& out, char32_t c);
+using vorlix::append_utf8;
 
 // Valid name code points of the pattern grammar (identifier start/part, plus
 // "$" and "_", and ZWNJ/ZWJ after the first).

@@ -11,31 +11,42 @@
     });
   }
 
+  // Everything the callback table is reached through is taken now, before
+  // any page script runs: a page that replaced Map.prototype.get would
+  // otherwise receive every value meant for a callback.
+  const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
+  const mapGet = uncurry(Map.prototype.get);
+  const mapSet = uncurry(Map.prototype.set);
+  const mapHas = uncurry(Map.prototype.has);
+  const mapDelete = uncurry(Map.prototype.delete);
+  const getRandomValues = uncurry(Crypto.prototype.getRandomValues);
+  const crypto = window.crypto;
+
   const callbacks = new Map();
   const random = new Uint32Array(1);
 
   function freshId() {
     for (;;) {
-      window.crypto.getRandomValues(random);
-      if (!callbacks.has(random[0])) return random[0];
+      getRandomValues(crypto, random);
+      if (!mapHas(callbacks, random[0])) return random[0];
     }
   }
 
   function transformCallback(callback, once = false) {
     const id = freshId();
-    callbacks.set(id, function (data) {
-      if (once) callbacks.delete(id);
+    mapSet(callbacks, id, function (data) {
+      if (once) mapDelete(callbacks, id);
       return callback && callback(data);
     });
     return id;
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    mapDelete(callbacks, id);
   }
 
   function runCallback(id, data) {
-    const callback = callbacks.get(id);
+    const callback = mapGet(callbacks, id);
     if (callback) {
       callback(data);
     } else {
@@ -82,6 +93,23 @@
       }
     });
   }
+
+  // What the native side sends into the page arrives as calls of the bridge's
+  // functions, made by the application's own code once it has checked that
+  // the call is meant for this document. Hidden from enumeration; fixed.
+  function defineHidden(name, value) {
+    Object.defineProperty(bridge, name, {
+      value,
+      writable: false,
+      enumerable: false,
+      configurable: false,
+    });
+  }
+  // The page's console as it is now: this runs only in the document the
+  // fault belongs to, whose own console wrappers should see it.
+  defineHidden('__consoleError', function (_unused, message) {
+    console.error(message);
+  });
 
   define('convertFileSrc', convertFileSrc);
   define('transformCallback', transformCallback);

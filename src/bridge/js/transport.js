@@ -20,6 +20,11 @@
   // tags each message with the frame that posted it.
   const handler = window.__VORLIX_IPC__;
   const postRef = handler ? handler.postMessage.bind(handler) : null;
+  // This document's token, sent with every scheme request: what the native
+  // side later sends into the page for that call (events of a listener,
+  // channel messages) runs in this document only, and queued channel data is
+  // handed to this document only. Messages get it from the extension instead.
+  const documentToken = handler ? '' + handler.document : '';
   const uncurry = Function.prototype.call.bind.bind(Function.prototype.call);
   const stringify = JSON.stringify;
   const headersGet = uncurry(Headers.prototype.get);
@@ -52,7 +57,14 @@
   // that replaced Array.prototype.indexOf could otherwise slip its own
   // Vorlix-Key header past this filter, and fetch would send it merged with
   // the real one.
-  const OWN_HEADERS = { __proto__: null, 'content-type': true, 'vorlix-success-id': true, 'vorlix-error-id': true, 'vorlix-key': true };
+  const OWN_HEADERS = {
+    __proto__: null,
+    'content-type': true,
+    'vorlix-success-id': true,
+    'vorlix-error-id': true,
+    'vorlix-key': true,
+    'vorlix-document': true,
+  };
   let schemeFailed = false;
   // A request cut off because the page is going away may already have reached
   // the native side; sending it again over the message handler would run the
@@ -140,6 +152,7 @@
     headers['Vorlix-Success-Id'] = '' + message.callback;
     headers['Vorlix-Error-Id'] = '' + message.error;
     headers['Vorlix-Key'] = invokeKey;
+    headers['Vorlix-Document'] = documentToken;
     const init = { __proto__: null, method: 'POST', body: encoded.body, headers };
 
     let id;

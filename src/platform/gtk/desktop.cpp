@@ -59,6 +59,16 @@ Theme AppearanceOverride::current() const {
 }
 
 Result<void> AppearanceOverride::set(std::optional<Theme> theme) {
+  chosen_ = theme;
+  return apply();
+}
+
+void AppearanceOverride::set_desktop_prefers_dark(bool dark) {
+  desktop_prefers_dark_ = dark;
+  (void)apply();  // no display: nothing to paint either
+}
+
+Result<void> AppearanceOverride::apply() {
   GtkSettings* settings = gtk_settings_get_default();
   if (!settings) return fail("there is no display to set the theme on");
   if (!system_prefers_dark_) {
@@ -66,8 +76,13 @@ Result<void> AppearanceOverride::set(std::optional<Theme> theme) {
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, nullptr);
     system_prefers_dark_ = prefer_dark != FALSE;
   }
-  const bool dark = theme ? *theme == Theme::dark : *system_prefers_dark_;
-  g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  const bool dark =
+      chosen_ ? *chosen_ == Theme::dark : desktop_prefers_dark_ || *system_prefers_dark_;
+  gboolean now = FALSE;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &now, nullptr);
+  // Windows and views hear of every write, changed or not.
+  if ((now != FALSE) != dark)
+    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
   return {};
 }
 

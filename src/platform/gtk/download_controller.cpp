@@ -19,6 +19,7 @@
 #include "platform/gtk/download_strip.hpp"
 #include "platform/gtk/file_manager_revealer.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/window_icon.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -125,11 +126,30 @@ void show_in_folder(const Entry& entry) {
   });
 }
 
-void notify_unless_focused(const Entry& entry, const std::string& summary,
-                           const std::string& body) {
+void notify_unless_focused(const Entry& entry, const std::string& title, const std::string& body) {
   if (entry.window && gtk_window_is_active(GTK_WINDOW(entry.window))) return;
-  const char* icon = entry.window ? gtk_window_get_icon_name(GTK_WINDOW(entry.window)) : nullptr;
-  send_desktop_notification(summary, body, icon ? icon : "");
+  DesktopNotice notice;
+  notice.title = title;
+  notice.body = body;
+  if (const char* icon = entry.window ? window_icon_name(GTK_WINDOW(entry.window)) : nullptr) {
+    notice.icon_name = icon;
+    notice.desktop_entry = icon;  // the package names its desktop file for the icon
+  }
+  DesktopNoticeEvents events;
+  // A click brings forward the window whose strip tells the rest; it may be
+  // closed by then.
+  std::shared_ptr<GWeakRef> window_ref(new GWeakRef, [](GWeakRef* ref) {
+    g_weak_ref_clear(ref);
+    delete ref;
+  });
+  g_weak_ref_init(window_ref.get(), entry.window);
+  events.on_clicked = [window_ref] {
+    if (auto* window = static_cast<GtkWindow*>(g_weak_ref_get(window_ref.get()))) {
+      gtk_window_present(window);
+      g_object_unref(window);
+    }
+  };
+  (void)show_desktop_notice(std::move(notice), std::move(events));
 }
 
 DownloadRowActions row_actions(std::uint64_t id) {

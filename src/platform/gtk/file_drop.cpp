@@ -16,13 +16,16 @@ bool offers_uri_list(GdkDragContext* context) {
   return false;
 }
 
+// The files a URI list names. Only local files have a path; other URIs in
+// the list are not files, and neither is a path where nothing exists: the
+// panel is told only of files the user can have chosen.
 std::vector<std::string> paths_of(GtkSelectionData* data) {
   std::vector<std::string> paths;
   gchar** uris = gtk_selection_data_get_uris(data);
   if (!uris) return paths;
   for (gchar** uri = uris; *uri; ++uri) {
-    // Only local files have a path; other URIs in the list are not files.
-    if (GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)}) paths.emplace_back(path.get());
+    GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)};
+    if (path && g_file_test(path.get(), G_FILE_TEST_EXISTS)) paths.emplace_back(path.get());
   }
   g_strfreev(uris);
   return paths;
@@ -69,7 +72,11 @@ void FileDropTarget::forget() {
 void FileDropTarget::start(GdkDragContext* context, guint time) {
   context_ = context;
   dropping_ = false;
-  if (!offers_uri_list(context)) {
+  // A drag that began in this process (an element of the page or of one of
+  // its frames) is the engine's whatever it carries: page script writes its
+  // own drag data, file URIs included, and must not pass them off as files
+  // the user brought from outside.
+  if (gtk_drag_get_source_widget(context) || !offers_uri_list(context)) {
     owner_ = Owner::engine;
     return;
   }
@@ -199,8 +206,16 @@ void FileDropTarget::on_data(GtkWidget* widget, GdkDragContext* context, gint, g
       if (!self->dropping_) return;
       const PhysicalPosition at = self->physical(self->x_, self->y_);
       self->forget();
+      auto paths = paths_of(data);
+      // Every file went away during the drag: nothing is dropped, and the
+      // panel, told of the enter, is told the drag ended.
+      if (paths.empty()) {
+        gtk_drag_finish(context, FALSE, FALSE, time);
+        self->report_(FileDrag{DragPhase::leave, {}, {}});
+        return;
+      }
       gtk_drag_finish(context, TRUE, FALSE, time);
-      self->report_(FileDrag{DragPhase::drop, paths_of(data), at});
+      self->report_(FileDrag{DragPhase::drop, std::move(paths), at});
       return;
     }
   }

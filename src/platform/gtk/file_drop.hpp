@@ -1,7 +1,8 @@
 #pragma once
-// Sorts the drags that reach a web view: a drag carrying files is the
-// shell's (reported as enter / over / drop / leave and kept from the page);
-// every other drag is left to the engine, as in any browser.
+// Sorts the drags that reach a web view: a drag from another program
+// carrying files that exist is the shell's (reported as enter / over / drop /
+// leave and kept from the page); every other drag, and every drag that began
+// inside this process, is left to the engine, as in any browser.
 #include <gtk/gtk.h>
 
 #include <functional>

@@ -19,14 +19,20 @@
  * arrive). */
 #define VORLIX_FRAME_DOCUMENT_PROPERTY "document"
 
-/* window.__VORLIX_IPC__.reply([token, id, value]): calls the bridge's
- * window.__VORLIX_BRIDGE__.runCallback(id, value) when `token` is the token of
- * the document that holds the function, and does nothing anywhere else. The
- * UI process answers messages with one call of it, a script the engine reads
- * as JSON instead of compiling. */
+/* window.__VORLIX_IPC__.reply([token, target, first, value, mode]): when
+ * `token` is the token of the document that holds the function, calls
+ * window.__VORLIX_BRIDGE__[target](first, value'), where value' is `value` as
+ * `mode` says; anywhere else it does nothing. Everything the UI process sends
+ * into a page is one call of it, a script the engine reads as JSON instead of
+ * compiling. */
 #define VORLIX_FRAME_REPLY_PROPERTY "reply"
 
-/* The bridge object the page scripts define, and its function that the reply
- * hands id and value to. */
+/* The modes: the value as it is; a JSON text, parsed by the engine's reader
+ * once the token has matched; lower-case hex text, made into an ArrayBuffer. */
+#define VORLIX_FRAME_VALUE_AS_IS 0
+#define VORLIX_FRAME_VALUE_JSON_TEXT 1
+#define VORLIX_FRAME_VALUE_HEX_BYTES 2
+
+/* The bridge object the page scripts define, whose functions the reply
+ * calls. */
 #define VORLIX_FRAME_BRIDGE_GLOBAL "__VORLIX_BRIDGE__"
-#define VORLIX_FRAME_RUN_CALLBACK "runCallback"

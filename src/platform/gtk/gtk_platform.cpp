@@ -3,20 +3,63 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
+#include "platform/gtk/developer_tools.hpp"
 #include "platform/gtk/download_controller.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/quirks.hpp"
+#include "platform/gtk/settings_portal.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/task_queue.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
 
+// A GLib timeout on the default main context, removed when its handle goes
+// first.
+class GLibDelayedTask final : public DelayedTask {
+ public:
+  GLibDelayedTask(std::chrono::milliseconds delay, std::function<void()> task)
+      : task_(std::move(task)) {
+    const auto ms = std::clamp<std::chrono::milliseconds::rep>(
+        delay.count(), 0, std::chrono::milliseconds::rep{G_MAXUINT});
+    source_ = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms),
+                                 &GLibDelayedTask::fire_cb, this, nullptr);
+  }
+  ~GLibDelayedTask() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    if (source_ != 0) g_source_remove(source_);
+  }
+  GLibDelayedTask(const GLibDelayedTask&) = delete;
+  GLibDelayedTask& operator=(const GLibDelayedTask&) = delete;
+
+ private:
+  static gboolean fire_cb(gpointer self_ptr) {
+    auto* self = static_cast<GLibDelayedTask*>(self_ptr);
+    // The task may destroy this handle: nothing of it is touched afterwards.
+    self->source_ = 0;
+    auto task = std::move(self->task_);
+    task();
+    return G_SOURCE_REMOVE;
+  }
+
+  guint source_ = 0;
+  std::function<void()> task_;
+};
+
 class GtkPlatform final : public Platform {
  public:
+  // The desktop's dark preference is known before the first window exists.
+  GtkPlatform()
+      : desktop_scheme_(ColorSchemeWatch::start([this](ColorScheme scheme) {
+          appearance_.set_desktop_prefers_dark(scheme == ColorScheme::prefer_dark);
+        })) {}
+
   int run(std::function<void()> on_ready) override {
     VORLIX_ASSERT_MAIN_THREAD();
     on_ready_ = std::move(on_ready);
@@ -49,6 +92,12 @@ class GtkPlatform final : public Platform {
   }
 
   bool is_main_thread() const override { return on_main_thread(); }
+
+  Result<std::unique_ptr<DelayedTask>> run_later(std::chrono::milliseconds delay,
+                                                 std::function<void()> task) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return std::make_unique<GLibDelayedTask>(delay, std::move(task));
+  }
 
   std::optional<Monitor> primary_monitor() const override {
     GdkDisplay* display = gdk_display_get_default();
@@ -111,6 +160,7 @@ class GtkPlatform final : public Platform {
   bool quitting_ = false;
   TaskQueue tasks_;
   AppearanceOverride appearance_;
+  std::unique_ptr<ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
   // The menu's Quit ends the loop with status 0 at once, unless a download
   // is running and the user keeps it.
   MenuEnvironment menus_{[this] {
@@ -120,13 +170,14 @@ class GtkPlatform final : public Platform {
 
 }  // namespace
 
-Result<std::unique_ptr<Platform>> create_platform() {
+Result<std::unique_ptr<Platform>> create_platform_with(BackendOptions options) {
   if (!on_main_thread()) return fail("the event loop must be created on the main thread");
+  if (options.developer_tools) enable_developer_tools();
   quirks::set_program_name_before_init();
   quirks::clear_inspector_environment();
   if (!gtk_init_check(nullptr, nullptr))
     return fail("unable to initialise GTK: cannot open display");
-  setup_web_context(webkit_web_context_get_default());
+  VORLIX_TRY(setup_web_context());
   return std::make_unique<GtkPlatform>();
 }
 

@@ -8,8 +8,15 @@
 
 namespace vorlix::platform::gtk {
 
+struct BackendOptions {
+  // The developers' build: the web inspector and console messages on
+  // standard error in every web view.
+  bool developer_tools = false;
+};
+
 // Initialises GTK and the web engine's context. Fails on a thread other than
 // the process's main thread, or when no display can be opened.
-Result<std::unique_ptr<Platform>> create_platform();
+Result<std::unique_ptr<Platform>> create_platform_with(BackendOptions options);
+inline Result<std::unique_ptr<Platform>> create_platform() { return create_platform_with({}); }
 
 }  // namespace vorlix::platform::gtk

@@ -7,11 +7,13 @@
 
 #include "base/json.hpp"
 #include "base/main_thread_check.hpp"
+#include "platform/gtk/developer_tools.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/heap_trim.hpp"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/gtk/web_notifications.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -103,7 +105,8 @@ std::size_t declared_length(SoupMessageHeaders* headers) {
 Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
                                                        GtkWidget* toplevel) {
   std::unique_ptr<GtkWebView> self(new GtkWebView(std::move(options)));
-  WebKitWebContext* context = webkit_web_context_get_default();
+  WebKitWebContext* context = web_context();
+  if (!context) return fail("the web engine's context is not set up");
 
   self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   for (const auto& source : self->options_.document_start_scripts) {
@@ -126,6 +129,7 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                    self->content_.get(), "settings", settings.get(), nullptr)));
   if (!self->view_) return fail("unable to create the web view");
+  add_developer_tools(self->view_.get(), settings.get(), toplevel);
   g_object_set_data(G_OBJECT(self->view_.get()), kOwnerKey, self.get());
   self->connect_signals();
 
@@ -159,6 +163,7 @@ void GtkWebView::connect_signals() {
                    this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.
@@ -174,6 +179,17 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
   if (const char* path = webkit_uri_scheme_request_get_path(request)) out.path = path;
   SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
   const std::size_t expected = declared_length(request_headers);
+  // The engine has already copied the body into this process, read or not.
+  // A request refused from its headers never reads it, so the trim that
+  // follows large traffic is scheduled from the declared size: once now, for
+  // a request answered at once, and once when the engine lets go of the
+  // request (and of its body), for one dropped unanswered.
+  if (expected >= kLargeBuffer) {
+    note_buffer(expected);
+    g_object_weak_ref(
+        G_OBJECT(request), [](gpointer size, GObject*) { note_buffer(GPOINTER_TO_SIZE(size)); },
+        GSIZE_TO_POINTER(expected));
+  }
   if (request_headers) {
     SoupMessageHeadersIter iter;
     soup_message_headers_iter_init(&iter, request_headers);

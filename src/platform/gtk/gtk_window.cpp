@@ -10,6 +10,7 @@
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/window_icon.hpp"
+#include "platform/gtk/window_present.hpp"
 #include "platform/gtk/window_state.hpp"
 
 namespace vorlix::platform::gtk {
@@ -106,6 +107,9 @@ class NativeWindow final : public Window {
 
   void show() override { gtk_widget_show_all(GTK_WIDGET(window_.get())); }
   void focus() override { gtk_window_present(window_.get()); }
+  void present(std::string_view activation_token) override {
+    present_window(window_.get(), activation_token);
+  }
   // Goes through delete-event, as the close button does.
   void request_close() override { gtk_window_close(window_.get()); }
   void destroy() override {

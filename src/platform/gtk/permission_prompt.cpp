@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
+#include "platform/gtk/web_notifications.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -36,29 +38,74 @@ std::string origin_of(WebKitWebView* view) {
   return text;
 }
 
+// The asking document's origin as the engine names origins, for answers
+// kept per origin; null when it has no host of its own (file:, data:), whose
+// documents must not share one answer.
+WebKitSecurityOrigin* security_origin_of(WebKitWebView* view) {
+  const GtkWebView* owner = GtkWebView::from_widget(view);
+  if (!owner || owner->committed_url().empty()) return nullptr;
+  WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(owner->committed_url().c_str());
+  if (origin && !webkit_security_origin_get_host(origin)) {
+    webkit_security_origin_unref(origin);
+    return nullptr;
+  }
+  return origin;
+}
+
 constexpr const char* kRequestKey = "vorlix-permission-request";
+constexpr const char* kOriginKey = "vorlix-permission-origin";
 
 void on_response(GtkDialog* dialog, gint response, gpointer) {
   auto* request =
       static_cast<WebKitPermissionRequest*>(g_object_get_data(G_OBJECT(dialog), kRequestKey));
-  if (response == GTK_RESPONSE_YES)
+  const bool allowed = response == GTK_RESPONSE_YES;
+  // Closing the window with its close button or Escape is no answer to keep.
+  const bool answered = response == GTK_RESPONSE_YES || response == GTK_RESPONSE_NO;
+  auto* origin =
+      static_cast<WebKitSecurityOrigin*>(g_object_get_data(G_OBJECT(dialog), kOriginKey));
+  if (origin && answered) remember_notification_answer(origin, allowed);
+  if (allowed)
     webkit_permission_request_allow(request);
   else
     webkit_permission_request_deny(request);
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
+std::string question_for(WebKitWebView* view, WebKitPermissionRequest* request) {
+  if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request))
+    return "Allow " + origin_of(view) + " to use " +
+           what_is_asked(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request)) + "?";
+  return "Allow " + origin_of(view) + " to show notifications?";
+}
+
 }  // namespace
 
 gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
-  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
-  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  const bool notifications = WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request);
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !notifications) return FALSE;
+  WebKitSecurityOrigin* origin = notifications ? security_origin_of(view) : nullptr;
+  if (origin) {
+    // An origin asks once per run: the answer it got stands.
+    const GCharPtr text(webkit_security_origin_to_string(origin));
+    if (auto answer = remembered_notification_answer(text ? text.get() : "")) {
+      webkit_security_origin_unref(origin);
+      if (*answer)
+        webkit_permission_request_allow(request);
+      else
+        webkit_permission_request_deny(request);
+      return TRUE;
+    }
+  }
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWidget* dialog = gtk_message_dialog_new(
       gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
       static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow %s to use %s?", origin_of(view).c_str(),
-      what_is_asked(media).c_str());
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question_for(view, request).c_str());
+  // A title the desktop's window list shows while the question waits.
+  if (notifications) gtk_window_set_title(GTK_WINDOW(dialog), "Notifications");
+  if (origin)
+    g_object_set_data_full(G_OBJECT(dialog), kOriginKey, origin,
+                           reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_NO, "_Allow", GTK_RESPONSE_YES,
                          nullptr);
   // Closing the dialog any other way than "Allow" denies.

@@ -15,6 +15,8 @@ void set_program_name_before_init();
 // an inspector sees the page and the invocation key. They are the only
 // inspector variables libwebkit2gtk-4.1 reads; its helper processes inherit
 // our environment, so clearing them here (never reading them) covers those.
+// The engine's two variables that switch its web content sandbox off or
+// loosen it are cleared with them.
 void clear_inspector_environment();
 
 // Cookies are kept in memory only unless the cookie manager is given a

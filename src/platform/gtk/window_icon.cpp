@@ -7,6 +7,8 @@
 namespace vorlix::platform::gtk {
 namespace {
 
+constexpr const char* kIconNameKey = "vorlix-icon-name";
+
 GObjectPtr<GdkPixbuf> pixbuf_of(const WindowIcon& icon) {
   if (icon.width <= 0 || icon.height <= 0 ||
       icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
@@ -25,6 +27,10 @@ GObjectPtr<GdkPixbuf> pixbuf_of(const WindowIcon& icon) {
 }
 
 }  // namespace
+
+const char* window_icon_name(GtkWindow* window) {
+  return static_cast<const char*>(g_object_get_data(G_OBJECT(window), kIconNameKey));
+}
 
 void set_initial_window_icons(GtkWindow* window, const std::optional<WindowIcon>& icon,
                               const std::string& icon_name) {
@@ -50,6 +56,10 @@ void set_initial_window_icons(GtkWindow* window, const std::optional<WindowIcon>
     }
     g_free(sizes);
   }
+  // GTK forgets the name once a pixel list is set; the desktop's
+  // notifications still want it.
+  if (!icon_name.empty())
+    g_object_set_data_full(G_OBJECT(window), kIconNameKey, g_strdup(icon_name.c_str()), g_free);
   if (list) {
     gtk_window_set_icon_list(window, list);
     g_list_free_full(list, g_object_unref);

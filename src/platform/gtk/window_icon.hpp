@@ -10,6 +10,9 @@
 
 namespace vorlix::platform::gtk {
 
+// The icon-theme name the window was given at creation, or null.
+const char* window_icon_name(GtkWindow* window);
+
 void set_initial_window_icons(GtkWindow* window, const std::optional<WindowIcon>& icon,
                               const std::string& icon_name);
 

@@ -55,7 +55,7 @@ void AppService::drop_loads_before(std::string_view webview_label, bridge::LoadI
 Result<nlohmann::json> AppService::register_listener(const bridge::CommandRequest& request,
                                                      const std::string& event,
                                                      std::uint32_t channel) {
-  const bridge::PageRef page{request.webview_label, request.load};
+  const bridge::PageRef page = bridge::page_of(request);
   std::lock_guard lock(mutex_);
   if (!floor_.admits(page)) return fail(std::string(bridge::kPageReplaced));
   std::size_t held = 0;

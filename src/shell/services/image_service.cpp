@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "shell/services/command_table.hpp"
 #include "shell/services/image_resource.hpp"
@@ -89,6 +90,13 @@ Result<std::shared_ptr<ImageResource>> ImageResource::create(std::string rgba, s
   if (width == 0 || height == 0) {
     return fail("an image needs a width and a height of at least 1 pixel, got " +
                 std::to_string(width) + " x " + std::to_string(height));
+  }
+  // Checked before multiplying: a product past 64 bits would wrap, and a
+  // huge size could then match a small buffer.
+  constexpr std::uint64_t kMaxBytes = std::numeric_limits<std::uint64_t>::max();
+  if (std::uint64_t{height} > kMaxBytes / 4 / width) {
+    return fail("an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is too large");
   }
   const std::uint64_t expected = std::uint64_t{width} * height * 4;
   if (rgba.size() != expected) {

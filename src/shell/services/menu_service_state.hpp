@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bridge/channel_data_queue.hpp"
-#include "bridge/runtime.hpp"
+#include "bridge/script_evaluator.hpp"
 #include "menu/menu_model.hpp"
 #include "shell/services/menu_service_model.hpp"
 #include "shell/services/menu_service_presenter.hpp"

@@ -25,9 +25,12 @@ window.iso = (() => {
     return / not allowed by ACL$/.test(text) ? 'denied' : 'error:' + text;
   }
 
+  // Every scheme probe has ids of its own, as a page's calls do: a second
+  // call with the same pair in the same page load would not run.
   async function scheme(command, key) {
-    const headers = {'Content-Type': 'application/json', 'Vorlix-Success-Id': '1',
-                     'Vorlix-Error-Id': '2', ...(command.headers || {})};
+    const ids = crypto.getRandomValues(new Uint32Array(2));
+    const headers = {'Content-Type': 'application/json', 'Vorlix-Success-Id': String(ids[0]),
+                     'Vorlix-Error-Id': String(ids[1]), ...(command.headers || {})};
     if (key !== null) headers['Vorlix-Key'] = key;
     const r = await bx.raw(encodeURIComponent(command.cmd),
                            {method: 'POST', headers, body: JSON.stringify(command.payload)});

@@ -15,38 +15,13 @@
 #include "app/record_thread.hpp"
 #include "app/run.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "unit/support/child_process.hpp"
 
 namespace vorlix {
 namespace {
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when killed by a signal
-  std::string err;
-};
-
-// Runs `body` in a child process; its stderr is captured.
-Outcome in_child(const std::function<void()>& body) {
-  int pipe_fds[2];
-  EXPECT_EQ(pipe(pipe_fds), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_fds[1], STDERR_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    body();
-    _exit(77);  // body returned: run_with must never return
-  }
-  close(pipe_fds[1]);
-  Outcome out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.err.append(buf, static_cast<size_t>(n));
-  close(pipe_fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  out.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  return out;
-}
+using Outcome = test::ChildOutcome;
+using test::in_child;
 
 // A platform with no windowing: windows fail to be created.
 class HeadlessPlatform final : public platform::Platform {

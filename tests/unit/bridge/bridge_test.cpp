@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/document_guard.hpp"
 #include "bridge/greet.hpp"
 #include "bridge/http_headers.hpp"
 #include "bridge/key_check.hpp"
 #include "bridge/message_transport.hpp"
+#include "bridge/page_call.hpp"
 #include "bridge/reply_script.hpp"
 #include "fakes.hpp"
+#include "unit/support/page_call_reader.hpp"
 
 namespace vorlix::bridge {
 namespace {
 
+using test::page_call_summary;
+using test::read_page_call;
 using testing_support::FakeMainThread;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
@@ -38,6 +41,7 @@ class BridgeTest : public testing::Test {
       return std::string("main");
     };
     setup.max_request_bytes = limit;
+    setup.loads = loads;
     return Bridge(std::move(setup));
   }
 
@@ -59,6 +63,7 @@ class BridgeTest : public testing::Test {
   std::vector<std::string> seen_access;
   bool webview_alive = true;
   std::size_t limit = kMaxRequestBytes;
+  const PageLoads* loads = nullptr;
 };
 
 TEST_F(BridgeTest, SchemeGreetEndToEnd) {
@@ -158,9 +163,11 @@ TEST_F(BridgeTest, MessageTransportRepliesByScript) {
   webview_alive = false;
   bridge.handle_script_message(msg, panel, "main", eval);  // dropped
   ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0], "window.__VORLIX_BRIDGE__.runCallback(1, " + greeting_json("x") + ")");
+  EXPECT_EQ(page_call_summary(scripts[0]),
+            "runCallback(1, " + nlohmann::json::parse(greeting_json("x")).dump() + ")");
   // Without a key field the text is not parsed: the fault names the field.
-  EXPECT_TRUE(scripts[1].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+  EXPECT_TRUE(page_call_summary(scripts[1])
+                  .starts_with("__consoleError(null, \"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[1];
   EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main https://panel.example"});
 }
@@ -210,28 +217,29 @@ TEST_F(BridgeTest, AMessageThatDoesNotParseFailsItsCallWhenItNamesOne) {
   const std::vector<Case> cases = {
       // A lone surrogate: JSON.stringify writes it so, the reader refuses it.
       {R"({"cmd":"greet","callback":1,"error":2,"payload":{"name":"a\ud800b"})" + key,
-       "window.__VORLIX_BRIDGE__.runCallback(2, \"JSON error: "},
+       "runCallback(2, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"error":7,"payload":[1,)" + key,
-       "window.__VORLIX_BRIDGE__.runCallback(7, \"JSON error: "},
+       "runCallback(7, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"payload":{"name":"x"})" + key,
-       "console.error(\"JSON error: "},
+       "__consoleError(null, \"JSON error: "},
       {R"({"cmd":"greet","callback":1,"error":"2","payload":[1,)" + key,
-       "console.error(\"JSON error: "},
+       "__consoleError(null, \"JSON error: "},
   };
   for (const auto& c : cases) {
     std::vector<std::string> scripts;
     bridge.handle_script_message(c.text, kTopFrame, "main",
                                  [&](std::string s) { scripts.push_back(std::move(s)); });
     ASSERT_EQ(scripts.size(), 1u) << c.text;
-    EXPECT_TRUE(scripts[0].starts_with(c.script_start)) << c.text << "\n" << scripts[0];
+    EXPECT_TRUE(page_call_summary(scripts[0]).starts_with(c.script_start)) << c.text << "\n"
+                                                                           << scripts[0];
   }
-  EXPECT_TRUE(seen_access.empty());
+  // The command was found and checked before each parse, and nothing ran.
+  EXPECT_EQ(seen_access.size(), cases.size());
+  EXPECT_EQ(main.run_posted(), 0u);
 }
 
-// With the posting document's token, a reply is one call of the document's
-// reply function with a JSON array (which the engine runs without compiling
-// it), large values keep the JSON.parse form, and console faults are wrapped
-// in the document check.
+// Every script goes to the posting document only: a reply, a failed call's
+// error and a console fault all carry its token.
 TEST_F(BridgeTest, ScriptsForATokenedDocumentAreAddressedToIt) {
   Bridge bridge = make();
   std::vector<std::string> scripts;
@@ -244,12 +252,15 @@ TEST_F(BridgeTest, ScriptsForATokenedDocumentAreAddressedToIt) {
       R"({"cmd":"greet","callback":3,"error":4,"payload":{"name":1})" + key, panel, "main", eval);
   bridge.handle_script_message("{oops", panel, "main", eval);
   ASSERT_EQ(scripts.size(), 3u);
-  EXPECT_EQ(scripts[0], "window.__VORLIX_IPC__.reply([\"0a1b\",1," + greeting_json("x") + "])");
-  EXPECT_TRUE(scripts[1].starts_with("window.__VORLIX_IPC__.reply([\"0a1b\",4,\"")) << scripts[1];
-  EXPECT_EQ(scripts[2], for_document("0a1b", json_error_script(missing_key_fault("{oops"))));
-  EXPECT_EQ(reply_for_document("0a1b", 9, "[" + std::string(kJsonParseThreshold, '1') + "]"),
-            "window.__VORLIX_IPC__.reply([\"0a1b\",9,JSON.parse('[" +
-                std::string(kJsonParseThreshold, '1') + "]')])");
+  EXPECT_EQ(scripts[0],
+            "window.__VORLIX_IPC__.reply([\"0a1b\",\"runCallback\",1," + greeting_json("x") + "])");
+  for (const std::string& script : scripts) {
+    auto call = read_page_call(script);
+    ASSERT_TRUE(call) << script;
+    EXPECT_EQ(call->document, "0a1b");
+  }
+  EXPECT_EQ(read_page_call(scripts[1])->first, 4);
+  EXPECT_EQ(read_page_call(scripts[2])->target, "__consoleError");
 }
 
 TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
@@ -276,7 +287,7 @@ TEST_F(BridgeTest, MessagesFromOtherFramesGetNothingWhateverTheirOrigin) {
   // The same greeting from the top frame is answered.
   bridge.handle_script_message(greet, {"https://panel.example/panel", true}, "main", eval);
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_TRUE(scripts[0].starts_with("window.__VORLIX_BRIDGE__.runCallback(1, "));
+  EXPECT_TRUE(page_call_summary(scripts[0]).starts_with("runCallback(1, "));
 }
 
 class ScriptedService : public Service {
@@ -361,7 +372,8 @@ TEST_F(BridgeTest, SchemeBodyIsReadOnlyWithTheKeyAndUpToTheLimit) {
   ASSERT_EQ(responses.size(), 4u);
   EXPECT_EQ(responses[2].status, 200);
   EXPECT_EQ(responses[3].status, 413);
-  EXPECT_EQ(seen_access.size(), 2u) << "refused bodies reach no access check";
+  // The access check comes before the body: every keyed request reached it.
+  EXPECT_EQ(seen_access.size(), 4u);
 }
 
 TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
@@ -379,7 +391,8 @@ TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
   // Without any key field: a fixed fault, no parse.
   bridge.handle_script_message(R"({"cmd":[[[)", url, "main", eval);
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_TRUE(scripts[0].starts_with("console.error(\"JSON error: missing field `__VORLIX_KEY__`"))
+  EXPECT_TRUE(page_call_summary(scripts[0])
+                  .starts_with("__consoleError(null, \"JSON error: missing field `__VORLIX_KEY__`"))
       << scripts[0];
   // With the key, the parser's own description as before.
   bridge.handle_script_message(R"({"cmd":[[[,"__VORLIX_KEY__":")" + std::string(kKey) + "\"}", url,
@@ -393,10 +406,183 @@ TEST_F(BridgeTest, MessageKeyIsCheckedBeforeTheMessageIsParsed) {
                           "\"}";
   bridge.handle_script_message(big, url, "main", eval);
   ASSERT_EQ(scripts.size(), 3u);
-  EXPECT_EQ(scripts[2],
-            "window.__VORLIX_BRIDGE__.runCallback(8, \"message is larger than the limit of 200 "
-            "bytes\")");
-  EXPECT_TRUE(seen_access.empty());
+  EXPECT_EQ(page_call_summary(scripts[2]),
+            "runCallback(8, \"message is larger than the limit of 200 bytes\")");
+  // Only the message whose command could be found by the scan was checked.
+  EXPECT_EQ(seen_access, std::vector<std::string>{"greet main main http://127.0.0.1:1"});
+}
+
+std::string message_text(std::string_view cmd_member, std::string_view payload,
+                         std::string_view ids = R"("callback":7,"error":8)") {
+  return "{" + std::string(cmd_member) + "," + std::string(ids) +
+         ",\"payload\":" + std::string(payload) + ",\"__VORLIX_KEY__\":\"" + std::string(kKey) +
+         "\"}";
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A page that is not allowed the command is refused from the request's head:
+// its body is never read, however large or malformed, and the reply is the
+// access refusal, not a size or parse fault. The same bodies for an allowed
+// command show what the refusal saves.
+TEST_F(BridgeTest, SchemeAccessIsCheckedBeforeTheBodyIsRead) {
+  limit = 4096;
+  Bridge bridge = make();
+  struct Case {
+    std::string name, body;
+    int allowed_status;
+  };
+  const std::vector<Case> cases = {
+      {"over the limit", "[" + std::string(5000, '1') + "]", 413},
+      {"1100 levels deep", nested(1100), 500},
+      {"not JSON", "{oops", 500},
+  };
+  for (const Case& c : cases) {
+    for (std::string path : {"/denied", "/greet"}) {
+      SCOPED_TRACE(c.name + " " + path);
+      int reads = 0;
+      SchemeRequest r = greet_request(std::string(kKey), path);
+      r.body.clear();
+      r.read_body = [&reads, &c](std::size_t max) -> std::optional<Bytes> {
+        ++reads;
+        if (c.body.size() > max) return std::nullopt;
+        return c.body;
+      };
+      std::vector<SchemeResponse> responses;
+      bridge.handle_scheme_request(std::move(r), "main",
+                                   [&](SchemeResponse s) { responses.push_back(std::move(s)); });
+      ASSERT_EQ(responses.size(), 1u);
+      if (path == "/denied") {
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(responses[0].status, 200);
+        EXPECT_EQ(find_header(responses[0].headers, "Vorlix-Status"), "error");
+        EXPECT_EQ(responses[0].body, "\"Command denied not allowed by ACL\"");
+      } else {
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(responses[0].status, c.allowed_status);
+      }
+    }
+  }
+}
+
+// Over messages the command is found by a scan, escapes decoded, and checked
+// before the size limit and the parse: the refusal goes to the error
+// callback (or the console), whatever the rest of the text holds.
+TEST_F(BridgeTest, MessageAccessIsCheckedBeforeTheSizeLimitAndTheParse) {
+  limit = 4096;
+  Bridge bridge = make();
+  const std::string refusal = "Command denied not allowed by ACL";
+  struct Case {
+    std::string name, text, script;
+  };
+  const std::string to_callback = "runCallback(8, \"" + refusal + "\")";
+  const std::vector<Case> cases = {
+      {"over the limit", message_text(R"("cmd":"denied")", "\"" + std::string(5000, 'a') + "\""),
+       to_callback},
+      {"1100 levels deep", message_text(R"("cmd":"denied")", nested(1100)), to_callback},
+      {"not JSON", message_text(R"("cmd":"denied")", "[1,"), to_callback},
+      {"escaped command", message_text(R"("cmd":"d\u0065ni\u0065d")", "{}"), to_callback},
+      {"escaped member name", message_text(R"("c\u006dd":"denied")", "{}"), to_callback},
+      {"no error callback", message_text(R"("cmd":"denied")", nested(1100), R"("callback":7)"),
+       "__consoleError(null, \"" + refusal + "\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> scripts;
+    bridge.handle_script_message(c.text, kTopFrame, "main",
+                                 [&](std::string s) { scripts.push_back(std::move(s)); });
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(page_call_summary(scripts[0]), c.script);
+  }
+  EXPECT_EQ(main.run_posted(), 0u);
+}
+
+class CountingService : public Service {
+ public:
+  explicit CountingService(int& hits) : hits_(hits) {}
+  std::string_view name() const override { return "count"; }
+  bool handle(CommandRequest& request, ReplyChannel& reply) override {
+    if (request.command != "hit") return false;
+    reply.send(Reply::ok_json(std::to_string(++hits_)));
+    return true;
+  }
+
+ private:
+  int& hits_;
+};
+
+// The command that runs is the one that was checked: a text whose scan and
+// parse could read different commands (a second cmd member, written plainly
+// or with escapes) runs nothing.
+TEST_F(BridgeTest, AMessageWithTwoCommandsRunsNeither) {
+  int hits = 0;
+  ASSERT_TRUE(registry.add(std::make_shared<CountingService>(hits)));
+  Bridge bridge = make();
+  for (std::string_view members :
+       {R"("cmd":"greet","cmd":"plugin:count|hit")", R"("cmd":"greet","cmd":"plugin:count|hit")",
+        R"("cmd":"greet","cmd":"plugin:count|hit")"}) {
+    std::vector<std::string> scripts;
+    bridge.handle_script_message(message_text(members, "{}"), kTopFrame, "main",
+                                 [&](std::string s) { scripts.push_back(std::move(s)); });
+    ASSERT_EQ(scripts.size(), 1u) << members;
+    EXPECT_TRUE(page_call_summary(scripts[0])
+                    .starts_with("runCallback(8, \"JSON error: duplicate field `cmd`"))
+        << scripts[0];
+  }
+  EXPECT_EQ(hits, 0);
+  EXPECT_EQ(seen_access, std::vector<std::string>(3, "greet main main http://127.0.0.1:1"));
+}
+
+// A call sent again with the same callback ids, over either transport, is
+// not run again in the same page load: it gets the already-received error.
+// A new load, other ids, and a refused first attempt all run.
+TEST_F(BridgeTest, ACallRunsOncePerPageLoad) {
+  int hits = 0;
+  ASSERT_TRUE(registry.add(std::make_shared<CountingService>(hits)));
+  PageLoads page_loads;
+  page_loads.open("main");
+  loads = &page_loads;
+  Bridge bridge = make();
+  std::vector<SchemeResponse> responses;
+  std::vector<std::string> scripts;
+  auto scheme = [&](std::string path, std::string success, std::string error) {
+    SchemeRequest r = greet_request(std::string(kKey), std::move(path));
+    for (Header& h : r.headers) {
+      if (h.name == "Vorlix-Success-Id") h.value = success;
+      if (h.name == "Vorlix-Error-Id") h.value = error;
+    }
+    bridge.handle_scheme_request(std::move(r), "main",
+                                 [&](SchemeResponse s) { responses.push_back(std::move(s)); });
+  };
+  auto message = [&](std::string_view ids) {
+    bridge.handle_script_message(message_text(R"("cmd":"plugin:count|hit")", "{}", ids), kTopFrame,
+                                 "main", [&](std::string s) { scripts.push_back(std::move(s)); });
+  };
+  const std::string already = json::quote(kAlreadyReceived);
+
+  scheme("/plugin:count%7Chit", "10", "11");
+  message(R"("callback":10,"error":11)");
+  ASSERT_EQ(responses.size(), 1u);
+  EXPECT_EQ(responses[0].body, "1");
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_EQ(page_call_summary(scripts[0]), "runCallback(11, " + already + ")");
+
+  message(R"("callback":20,"error":21)");
+  scheme("/plugin:count%7Chit", "20", "21");
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_EQ(find_header(responses[1].headers, "Vorlix-Status"), "error");
+  EXPECT_EQ(responses[1].body, already);
+  EXPECT_EQ(hits, 2);
+
+  // A refused call ran nothing, so the same ids may still run.
+  scheme("/denied", "30", "31");
+  scheme("/plugin:count%7Chit", "30", "31");
+  EXPECT_EQ(hits, 3);
+
+  page_loads.commit("main");
+  message(R"("callback":10,"error":11)");
+  EXPECT_EQ(hits, 4);
+  EXPECT_EQ(page_call_summary(scripts.back()), "runCallback(10, 4)");
 }
 
 }  // namespace

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected '[', '{', or a literal at line 1, column 8"}));
 
 TEST(MessageTransport, ConsoleErrorScriptQuotesTheDescription) {
-  EXPECT_EQ(json_error_script("bad \"x\" at line 1, column 2"),
-            R"(console.error("JSON error: bad \"x\" at line 1, column 2"))");
+  EXPECT_EQ(json_error_script("0a1b", "bad \"x\" at line 1, column 2"),
+            R"(window.__VORLIX_IPC__.reply(["0a1b","__consoleError",null,)"
+            R"("JSON error: bad \"x\" at line 1, column 2"]))");
 }
 
 }  // namespace
@@ -146,6 +147,51 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"not_json", "{oops", std::nullopt},
         KeyRow{"unterminated", R"({"cmd":"c,"__VORLIX_KEY__":"k")", std::nullopt}),
     [](const auto& info) { return info.param.name; });
+
+// The command is read as the parser reads it, or not at all: a value the
+// reader would refuse is left to the parse, which reports the fault.
+TEST(MessageCommand, FoundAndDecodedAsTheReaderWould) {
+  struct Row {
+    std::string text;
+    std::optional<std::string> command;
+  };
+  const std::vector<Row> rows = {
+      {std::string(kGood), "greet"},
+      {R"({"payload":{"cmd":"fake"},"s":"\"cmd\":\"fake","cmd":"real"})", "real"},
+      {R"({"cmd":"plugin:a\u007cb"})", "plugin:a|b"},
+      {R"({"cmd":"\"\\\/\b\f\n\r\t"})", "\"\\/\b\f\n\r\t"},
+      {R"({"cmd":"\u00e9\u20ac\ud83d\ude00"})", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"{\"cmd\":\"\xc3\xa9\"}", "\xc3\xa9"},
+      {R"({"c\u006dd":"escaped name"})", "escaped name"},
+      {R"({"cmd":"first","cmd":"second"})", "first"},  // the parse refuses it later
+      {R"({"cmd":""})", ""},
+      // Nothing the reader would refuse, and nothing that is not a string.
+      {R"({"cmd":"\ud800"})", std::nullopt},
+      {R"({"cmd":"\ud800x"})", std::nullopt},
+      {R"({"cmd":"\ud800\u0041"})", std::nullopt},
+      {R"({"cmd":"\udc00"})", std::nullopt},
+      {R"({"cmd":"\u00g0"})", std::nullopt},
+      {R"({"cmd":"\u00"})", std::nullopt},
+      {R"({"cmd":"\x41"})", std::nullopt},
+      {"{\"cmd\":\"a\tb\"}", std::nullopt},
+      {"{\"cmd\":\"\xff\"}", std::nullopt},
+      {"{\"cmd\":\"\xed\xa0\x80\"}", std::nullopt},
+      {R"({"cmd":1})", std::nullopt},
+      {R"({"cmd":["greet"]})", std::nullopt},
+      {R"({"cmd":"unterminated)", std::nullopt},
+      {R"({"payload":{"cmd":"nested"}})", std::nullopt},
+      {R"(["cmd","greet"])", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(find_message_command(row.text), row.command) << row.text;
+    // Where the scan reads a command, a parse that accepts the text agrees.
+    if (auto parsed = parse_message(std::string(row.text).insert(
+            row.text.size() - 1, R"(,"callback":1,"error":2,"payload":0,"__VORLIX_KEY__":"k")"));
+        parsed && row.text.starts_with("{")) {
+      EXPECT_EQ(std::optional<std::string>(parsed->request.key), row.command) << row.text;
+    }
+  }
+}
 
 TEST(MessageKey, TopLevelMemberSkipsNestedValues) {
   constexpr std::string_view text =

@@ -1,4 +1,4 @@
-// Channel data belongs to the load of the page its channel leads to.
+// Channel data belongs to the load and the document its channel leads to.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,15 +13,17 @@ namespace {
 
 TEST(ChannelDataQueueLoads, OnlyThePageItWasStoredForFetchesAnEntry) {
   ChannelDataQueue queue;
-  const PageRef page{"main", 3};
-  const std::uint32_t id = queue.store(page, Reply::ok_json("1")).value();
+  const PageRef page{"main", 3, "d1"};
+  const ChannelDataId id = queue.store(page, Reply::ok_json("1")).value();
   struct Case {
     const char* what;
     PageRef requester;
   };
-  for (const Case& c :
-       {Case{"a later load of the view", {"main", 4}}, Case{"an earlier load", {"main", 2}},
-        Case{"another view at the same load", {"side", 3}}})
+  for (const Case& c : {Case{"a later load of the view", {"main", 4, "d1"}},
+                        Case{"an earlier load", {"main", 2, "d1"}},
+                        Case{"another view at the same load", {"side", 3, "d1"}},
+                        Case{"another document of the same load", {"main", 3, "d2"}},
+                        Case{"a request naming no document", {"main", 3}}})
     EXPECT_FALSE(queue.take(id, c.requester)) << c.what;
   EXPECT_EQ(queue.take(id, page)->body, "1");
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,20 +14,37 @@
 #include "bridge/channel_service.hpp"
 #include "bridge/reply_script.hpp"
 #include "channel_fixture.hpp"
+#include "unit/support/page_call_reader.hpp"
 
 namespace vorlix::bridge::testing {
 namespace {
 
+using test::page_call_summary;
+using test::read_page_call;
+
 class ChannelTest : public ::testing::Test {
  protected:
+  static constexpr std::string_view kDocument = "0a1b2c3d0a1b2c3d0a1b2c3d0a1b2c3d";
+
   Channel open(std::uint32_t id = 9, std::string webview = "main") {
-    return Channel(id, PageRef{std::move(webview), 0}, scripts, queue);
+    return Channel(id, PageRef{std::move(webview), 0, std::string(kDocument)}, scripts, queue);
+  }
+
+  // The data identifier a fetch call names, after checking that it is the
+  // fetch of message `index`.
+  static std::string fetched_id(const std::string& script, std::uint32_t index) {
+    auto call = read_page_call(script);
+    EXPECT_TRUE(call && call->target == "__channelFetch") << script.substr(0, 120);
+    if (!call || !call->first.is_array() || call->first.size() != 3) return "";
+    EXPECT_EQ(call->first[1], index);
+    return call->first[2].get<std::string>();
   }
 
   // Calls the fetch command with `header` (nothing: no header) as the page's
-  // fetch script would.
-  Reply fetch(std::optional<std::string> header) {
+  // fetch script would, from the document `document`.
+  Reply fetch(std::optional<std::string> header, std::string_view document = kDocument) {
     CommandRequest request = request_with("fetch", "null");
+    request.document = std::string(document);
     if (header) request.headers.push_back({"vorlix-channel-data", *header});
     std::optional<Reply> reply;
     ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);
@@ -40,7 +58,7 @@ class ChannelTest : public ::testing::Test {
   }
 
   RecordingScripts scripts;
-  SameThread main_thread;
+  InlineMainThread main_thread;
   std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>();
   ChannelService service{queue};
 };
@@ -49,27 +67,32 @@ TEST_F(ChannelTest, JsonBelow8192BytesIsDeliveredInTheScript) {
   auto channel = open();
   const std::string value = json_of_size(8191);
   ASSERT_TRUE(channel.send_json(value));
-  EXPECT_EQ(
-      scripts.take(),
-      (std::vector<Evaluation>{{"main", "window.__VORLIX_BRIDGE__.runCallback(9, { message: " +
-                                            value + ", index: 0 })"}}));
+  const auto evaluations = scripts.take();
+  ASSERT_EQ(evaluations.size(), 1u);
+  EXPECT_EQ(evaluations[0].webview, "main");
+  EXPECT_EQ(page_call_summary(evaluations[0].script), "__channelMessage([9,0], " + value + ")");
+  EXPECT_EQ(read_page_call(evaluations[0].script)->document, kDocument);
   EXPECT_EQ(queue->size(), 0u);
 }
 
-TEST_F(ChannelTest, JsonOf8192BytesIsQueuedAndFetchedOnce) {
+TEST_F(ChannelTest, JsonOf8192BytesIsQueuedAndFetchedOnceByItsDocumentOnly) {
   auto channel = open();
   const std::string value = json_of_size(8192);
   ASSERT_TRUE(channel.send_json(value));
   const auto evaluations = scripts.take();
   ASSERT_EQ(evaluations.size(), 1u);
-  EXPECT_EQ(evaluations[0].script, channel_fetch_script(9, 0, 0));
   EXPECT_EQ(evaluations[0].script.find("aaaa"), std::string::npos)
       << "the value travelled in the script";
+  const std::string id = fetched_id(evaluations[0].script, 0);
 
-  const Reply first = fetch("0");
+  // Another document of the same load, or a request naming none, gets nothing
+  // and leaves the entry for its own document.
+  for (const char* other : {"", "ffff0000ffff0000ffff0000ffff0000"})
+    EXPECT_EQ(fetch(id, other).body, "\"data not found\"") << other;
+  const Reply first = fetch(id);
   EXPECT_EQ(first.kind, Reply::Kind::ok_json);
   EXPECT_EQ(first.body, value);
-  const Reply second = fetch("0");
+  const Reply second = fetch(id);
   EXPECT_EQ(second.kind, Reply::Kind::error);
   EXPECT_EQ(second.body, "\"data not found\"");
 }
@@ -77,17 +100,17 @@ TEST_F(ChannelTest, JsonOf8192BytesIsQueuedAndFetchedOnce) {
 TEST_F(ChannelTest, RawBelow1024BytesIsAnArrayBufferInTheScript) {
   auto channel = open();
   channel.send_raw(std::string("\x00\xff\x10", 3));
-  EXPECT_EQ(scripts.take(),
-            (std::vector<Evaluation>{{"main",
-                                      "window.__VORLIX_BRIDGE__.runCallback(9, { message: new "
-                                      "Uint8Array([0,255,16]).buffer, index: 0 })"}}));
+  auto evaluations = scripts.take();
+  ASSERT_EQ(evaluations.size(), 1u);
+  EXPECT_EQ(page_call_summary(evaluations[0].script), "__channelMessage([9,0], bytes[00ff10])");
 
   channel.send_raw(std::string(1023, '\x01'));
-  const auto evaluations = scripts.take();
+  evaluations = scripts.take();
   ASSERT_EQ(evaluations.size(), 1u);
-  EXPECT_TRUE(evaluations[0].script.starts_with(
-      "window.__VORLIX_BRIDGE__.runCallback(9, { message: new Uint8Array([1,1,"));
-  EXPECT_TRUE(evaluations[0].script.ends_with("]).buffer, index: 1 })"));
+  auto call = read_page_call(evaluations[0].script);
+  ASSERT_TRUE(call && call->bytes);
+  EXPECT_EQ(*call->bytes, std::string(1023, '\x01'));
+  EXPECT_EQ(call->first, nlohmann::json::parse("[9,1]"));
   EXPECT_EQ(queue->size(), 0u);
 }
 
@@ -98,8 +121,7 @@ TEST_F(ChannelTest, RawOf1024BytesIsQueuedAndFetchedAsRaw) {
   channel.send_raw(bytes);
   const auto evaluations = scripts.take();
   ASSERT_EQ(evaluations.size(), 2u);
-  EXPECT_EQ(evaluations[1].script, channel_fetch_script(9, 1, 0));
-  const Reply reply = fetch("0");
+  const Reply reply = fetch(fetched_id(evaluations[1].script, 1));
   EXPECT_EQ(reply.kind, Reply::Kind::ok_raw);
   EXPECT_EQ(reply.body, bytes);
 }
@@ -114,38 +136,36 @@ TEST_F(ChannelTest, RawOf4MiBIsQueuedAndFetchedWholeOverEitherTransport) {
   channel.send_raw(bytes);
   const auto evaluations = scripts.take();
   ASSERT_EQ(evaluations.size(), 1u);
-  EXPECT_EQ(evaluations[0].script, channel_fetch_script(9, 0, 0));
+  const std::string id = fetched_id(evaluations[0].script, 0);
 
-  const Reply reply = fetch("0");
+  const Reply reply = fetch(id);
   ASSERT_EQ(reply.kind, Reply::Kind::ok_raw);
   EXPECT_TRUE(reply.body == bytes) << "the fetched bytes differ";
-  EXPECT_EQ(fetch("0").kind, Reply::Kind::error);
+  EXPECT_EQ(fetch(id).kind, Reply::Kind::error);
 
-  const std::string script = reply_script(reply, 5, 6);
-  // A value this large travels as the text of a JSON.parse call, which the
-  // engine reads faster than a literal of four million numbers.
-  const std::string prefix = "window.__VORLIX_BRIDGE__.runCallback(5, JSON.parse('[";
-  const std::string suffix = "]'))";
-  ASSERT_TRUE(script.starts_with(prefix)) << script.substr(0, 80);
-  ASSERT_TRUE(script.ends_with(suffix));
-  std::size_t pos = prefix.size(), index = 0;
-  while (pos < script.size() - suffix.size() + 1) {
-    const std::size_t comma = script.find_first_of(",]", pos);
-    ASSERT_LT(index, bytes.size());
-    ASSERT_EQ(std::stoi(script.substr(pos, comma - pos)), static_cast<unsigned char>(bytes[index]))
-        << "byte " << index;
-    ++index;
-    pos = comma + 1;
-  }
-  EXPECT_EQ(index, bytes.size());
+  // A value this large travels as JSON text that the page's own code parses.
+  auto call = read_page_call(reply_script(kDocument, reply, 5, 6));
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->mode, 1);
+  EXPECT_EQ(call->first, 5);
+  ASSERT_EQ(call->value.size(), bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    ASSERT_EQ(call->value[i].get<int>(), static_cast<unsigned char>(bytes[i])) << "byte " << i;
 }
 
-TEST_F(ChannelTest, FetchScriptInvokesTheFetchCommandWithTheHeader) {
-  EXPECT_EQ(channel_fetch_script(3, 5, 17),
-            "window.__VORLIX_BRIDGE__.invoke('plugin:__vorlix_channel__|fetch', null, { headers: "
-            "{ 'Vorlix-Channel-Data': '17' } }).then(function (response) { "
-            "window.__VORLIX_BRIDGE__.runCallback(3, { message: response, index: 5 }); "
-            "}, function (error) { console.error(error); })");
+TEST_F(ChannelTest, DataIdentifiersAreUnguessable) {
+  auto channel = open();
+  std::set<std::string> ids;
+  for (int i = 0; i < 64; ++i) {
+    channel.send_raw(std::string(2000, 'r'));
+    ids.insert(fetched_id(scripts.take().at(0).script, static_cast<std::uint32_t>(i)));
+  }
+  EXPECT_EQ(ids.size(), 64u);
+  // Not a counter: no identifier is its neighbour's successor.
+  std::size_t consecutive = 0;
+  for (auto it = ids.begin(); std::next(it) != ids.end(); ++it)
+    if (std::stoull(*std::next(it)) == std::stoull(*it) + 1) ++consecutive;
+  EXPECT_EQ(consecutive, 0u);
 }
 
 TEST_F(ChannelTest, DroppingAfterThreeMessagesSendsTheEndWithIndex3) {
@@ -157,9 +177,10 @@ TEST_F(ChannelTest, DroppingAfterThreeMessagesSendsTheEndWithIndex3) {
     EXPECT_EQ(channel.sent(), 3u);
     scripts.take();
   }
-  EXPECT_EQ(scripts.take(),
-            (std::vector<Evaluation>{
-                {"side", "window.__VORLIX_BRIDGE__.runCallback(4, { end: true, index: 3 })"}}));
+  const auto evaluations = scripts.take();
+  ASSERT_EQ(evaluations.size(), 1u);
+  EXPECT_EQ(evaluations[0].webview, "side");
+  EXPECT_EQ(page_call_summary(evaluations[0].script), "__channelEnd([4,3], null)");
 }
 
 TEST_F(ChannelTest, MovingHandsOverTheChannelWithoutAnEarlyEnd) {
@@ -174,8 +195,7 @@ TEST_F(ChannelTest, MovingHandsOverTheChannelWithoutAnEarlyEnd) {
   kept.reset();
   const auto evaluations = scripts.take();
   ASSERT_EQ(evaluations.size(), 2u);
-  EXPECT_EQ(evaluations[1].script,
-            "window.__VORLIX_BRIDGE__.runCallback(9, { end: true, index: 2 })");
+  EXPECT_EQ(page_call_summary(evaluations[1].script), "__channelEnd([9,2], null)");
 }
 
 TEST_F(ChannelTest, InvalidJsonIsRefusedAndTakesNoIndex) {
@@ -189,12 +209,13 @@ TEST_F(ChannelTest, InvalidJsonIsRefusedAndTakesNoIndex) {
 
 TEST_F(ChannelTest, FetchHeaderErrors) {
   for (const std::optional<std::string>& header : std::vector<std::optional<std::string>>{
-           std::nullopt, "", "abc", "-1", "1x", " 1", "4294967296", "\x01"}) {
+           std::nullopt, "", "abc", "-1", "1x", " 1", "18446744073709551616", "\x01"}) {
     const Reply reply = fetch(header);
     EXPECT_EQ(reply.kind, Reply::Kind::error) << header.value_or("<none>");
     EXPECT_EQ(reply.body, "\"missing channel id header\"") << header.value_or("<none>");
   }
   EXPECT_EQ(fetch("12").body, "\"data not found\"");
+  EXPECT_EQ(fetch("18446744073709551615").body, "\"data not found\"");
 }
 
 TEST_F(ChannelTest, ServiceAnswersOnlyFetch) {
@@ -230,15 +251,14 @@ TEST_F(ChannelTest, ConcurrentSendsKeepEachChannelsIndicesUniqueAndInOrder) {
   std::map<std::string, std::uint32_t> next;
   std::map<std::string, bool> ended;
   for (const Evaluation& e : scripts.take()) {
-    // The channel identifier: what runCallback is called with.
-    const std::string rest = e.script.substr(e.script.find("runCallback(") + 12);
-    const std::string key = rest.substr(0, rest.find(','));
+    // The channel identifier and the index lead every call's first value.
+    auto call = read_page_call(e.script);
+    ASSERT_TRUE(call) << e.script.substr(0, 120);
+    const std::string key = call->first[0].dump();
     ASSERT_FALSE(ended[key]) << "message after the end on " << key;
-    const auto at = e.script.rfind("index: ");
-    ASSERT_NE(at, std::string::npos) << e.script;
-    const std::uint32_t index = std::stoul(e.script.substr(at + 7));
+    const std::uint32_t index = call->first[1].get<std::uint32_t>();
     EXPECT_EQ(index, next[key]) << key;
-    if (e.script.find("end: true") != std::string::npos) {
+    if (call->target == "__channelEnd") {
       ended[key] = true;
     } else {
       next[key] = index + 1;
@@ -250,21 +270,6 @@ TEST_F(ChannelTest, ConcurrentSendsKeepEachChannelsIndicesUniqueAndInOrder) {
   EXPECT_TRUE(ended["2"]);
   // Every queued body is still there, each under its own identifier.
   EXPECT_EQ(queue->size(), static_cast<std::size_t>(kThreads * kPerThread / 3));
-}
-
-TEST(ChannelDataQueueTest, IdentifiersWrapAfterTheLargestValue) {
-  ChannelDataQueue queue(4294967294u);
-  const PageRef page{"main", 0};
-  EXPECT_EQ(queue.store(page, Reply::ok_json("1")), 4294967294u);
-  EXPECT_EQ(queue.store(page, Reply::ok_json("2")), 4294967295u);
-  EXPECT_EQ(queue.store(page, Reply::ok_json("3")), 0u);
-  EXPECT_EQ(queue.take(4294967295u, page)->body, "2");
-  EXPECT_EQ(queue.take(0, page)->body, "3");
-  EXPECT_EQ(queue.size(), 1u);
-  ChannelDataQueue taken(5);
-  EXPECT_EQ(taken.store(page, Reply::ok_json("x")), 5u);
-  EXPECT_EQ(taken.take(5, page)->body, "x");
-  EXPECT_FALSE(taken.take(5, page));
 }
 
 }  // namespace

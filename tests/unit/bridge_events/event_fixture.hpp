@@ -1,6 +1,6 @@
 #pragma once
 // An event service wired to a recording script evaluator and a worker pool
-// that runs its tasks only when the test says so.
+// that runs its tasks only when the test says so (unit/support).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,46 +12,19 @@
 #include "acl/scope_store.hpp"
 #include "base/json.hpp"
 #include "bridge/event_service.hpp"
+#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/recording_scripts.hpp"
+#include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::bridge::testing {
 
-struct Evaluation {
-  std::string webview;
-  std::string script;
-  bool operator==(const Evaluation&) const = default;
-};
+using test::Evaluation;
+using test::HeldWorkerPool;
+using test::InlineMainThread;
+using test::RecordingScripts;
 
-class SameThread final : public MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
-
-class QueuedRuntime final : public Runtime {
- public:
-  void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-  void run_all() {
-    while (!tasks.empty()) {
-      auto task = std::move(tasks.front());
-      tasks.erase(tasks.begin());
-      task();
-    }
-  }
-  std::vector<std::function<void()>> tasks;
-};
-
-// Records what would be queued. With `loads` set it refuses, as the shell
-// does, a page whose load is not the current one.
-class RecordingScripts final : public ScriptEvaluator {
- public:
-  Result<void> evaluate(const PageRef& page, std::string script) override {
-    if (loads && !loads->is_current(page)) return fail(std::string(kPageReplaced));
-    evaluations.push_back({page.webview_label, std::move(script)});
-    return {};
-  }
-  const PageLoads* loads = nullptr;
-  std::vector<Evaluation> evaluations;
-};
+// The token of the document each test web view shows.
+inline std::string document_of(std::string_view webview) { return "doc-" + std::string(webview); }
 
 class EventServiceTest : public ::testing::Test {
  protected:
@@ -71,6 +44,7 @@ class EventServiceTest : public ::testing::Test {
     request.webview_label = std::string(webview);
     request.window_label = std::string(webview);
     request.load = load;
+    request.document = document_of(webview);
     request.payload = std::move(*document);
     std::optional<Reply> reply;
     ReplyChannel channel([&](Reply r) { reply = std::move(r); }, main_thread);
@@ -101,11 +75,11 @@ class EventServiceTest : public ::testing::Test {
     return out + "\"";
   }
 
-  std::vector<Evaluation> take_evaluations() { return std::exchange(scripts.evaluations, {}); }
+  std::vector<Evaluation> take_evaluations() { return scripts.take(); }
 
   LoadId load = 0;  // the page load that calls come from
-  SameThread main_thread;
-  QueuedRuntime runtime;
+  InlineMainThread main_thread;
+  HeldWorkerPool runtime;
   RecordingScripts scripts;
   acl::ScopeStore scopes;
   EventService service;

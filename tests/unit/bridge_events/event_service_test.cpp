@@ -15,16 +15,17 @@ const std::string kNameError =
     "\"invalid args `event` for command `listen`: Event name must include only alphanumeric "
     "characters, `-`, `/`, `:` and `_`.\"";
 
-std::string delivery(std::string_view event, std::string_view payload,
+// What an emit sends into `webview`'s document.
+std::string delivery(std::string_view webview, std::string_view event, std::string_view payload,
                      std::vector<std::uint32_t> ids) {
-  return delivery_script(event, payload, ids);
+  return delivery_script(document_of(webview), event, payload, ids);
 }
 
 TEST_F(EventServiceTest, ListenEvaluatesInTheCallingWebviewAndRepliesTheIdentifier) {
   const std::uint32_t id = listen("side", "ping", R"({"kind":"Webview","label":"side"})", 99);
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{
-                {"side", listen_script("ping", id, EventTarget::webview("side"), 99)}}));
+            (std::vector<Evaluation>{{"side", listen_script(document_of("side"), "ping", id,
+                                                            EventTarget::webview("side"), 99)}}));
   EXPECT_TRUE(service.has_listener(EventTarget::webview("side"), "ping"));
   EXPECT_FALSE(service.has_listener(EventTarget::webview("main"), "ping"));
 }
@@ -46,11 +47,12 @@ TEST_F(EventServiceTest, EmitWithoutPayloadDeliversNull) {
   EXPECT_EQ(reply.kind, Reply::Kind::ok_json);
   EXPECT_EQ(reply.body, "null");
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("ping", "null", {id})}}));
+            (std::vector<Evaluation>{{"main", delivery("main", "ping", "null", {id})}}));
 
   call("main", "emit", R"({"event":"ping","payload":{"a":[1,"x'"]}})");
-  EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("ping", R"({"a":[1,"x'"]})", {id})}}));
+  EXPECT_EQ(
+      take_evaluations(),
+      (std::vector<Evaluation>{{"main", delivery("main", "ping", R"({"a":[1,"x'"]})", {id})}}));
 }
 
 TEST_F(EventServiceTest, EmitReachesEveryWebviewWithListeners) {
@@ -60,8 +62,8 @@ TEST_F(EventServiceTest, EmitReachesEveryWebviewWithListeners) {
   take_evaluations();
   call("main", "emit", R"({"event":"ping","payload":1})");
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("ping", "1", {main_id})},
-                                     {"side", delivery("ping", "1", {side_id})}}));
+            (std::vector<Evaluation>{{"main", delivery("main", "ping", "1", {main_id})},
+                                     {"side", delivery("side", "ping", "1", {side_id})}}));
 }
 
 TEST_F(EventServiceTest, EmitToSelectsByTarget) {
@@ -71,13 +73,15 @@ TEST_F(EventServiceTest, EmitToSelectsByTarget) {
   take_evaluations();
 
   call("main", "emit_to", R"({"target":{"kind":"AnyLabel","label":"main"},"event":"e"})");
-  EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("e", "null", {window, webview, any})}}));
+  EXPECT_EQ(
+      take_evaluations(),
+      (std::vector<Evaluation>{{"main", delivery("main", "e", "null", {window, webview, any})}}));
   call("main", "emit_to", R"({"target":{"kind":"Webview","label":"main"},"event":"e"})");
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("e", "null", {webview, any})}}));
+            (std::vector<Evaluation>{{"main", delivery("main", "e", "null", {webview, any})}}));
   call("main", "emit_to", R"({"target":{"kind":"App"},"event":"e"})");
-  EXPECT_EQ(take_evaluations(), (std::vector<Evaluation>{{"main", delivery("e", "null", {any})}}));
+  EXPECT_EQ(take_evaluations(),
+            (std::vector<Evaluation>{{"main", delivery("main", "e", "null", {any})}}));
 }
 
 TEST_F(EventServiceTest, UnlistenThenEmitNoLongerListsTheIdentifier) {
@@ -99,7 +103,7 @@ TEST_F(EventServiceTest, UnlistenThenEmitNoLongerListsTheIdentifier) {
 
   call("main", "emit", R"({"event":"e"})");
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{{"main", delivery("e", "null", {second})}}));
+            (std::vector<Evaluation>{{"main", delivery("main", "e", "null", {second})}}));
 }
 
 TEST_F(EventServiceTest, EmitToNobodyEvaluatesNothing) {
@@ -179,8 +183,8 @@ TEST_F(EventServiceTest, NativeEmitsForTheShell) {
   ASSERT_TRUE(service.emit_to(EventTarget::window("main"), "vorlix://resize",
                               R"({"width":100,"height":50})"));
   EXPECT_EQ(take_evaluations(),
-            (std::vector<Evaluation>{
-                {"main", delivery("vorlix://resize", R"({"width":100,"height":50})", {id})}}));
+            (std::vector<Evaluation>{{"main", delivery("main", "vorlix://resize",
+                                                       R"({"width":100,"height":50})", {id})}}));
   ASSERT_TRUE(service.emit("vorlix://resize", "null"));
   EXPECT_EQ(take_evaluations().size(), 1u);
 

@@ -92,16 +92,16 @@ TEST_F(EventServiceTest, DragsOfAWebviewWindowReachItsWindowAndWebviewListenersO
                               window_event::drag_event_name(drop.phase), payload));
   EXPECT_EQ(take_evaluations(),
             (std::vector<Evaluation>{
-                {"main", delivery_script("vorlix://drag-drop", payload,
+                {"main", delivery_script(document_of("main"), "vorlix://drag-drop", payload,
                                          std::vector<std::uint32_t>{as_window, as_webview})}}));
 
   // A window without a web view of its own label: only its Window listeners.
   ASSERT_TRUE(
       service.emit_to(window_event::drag_target("main", false), "vorlix://drag-drop", payload));
-  EXPECT_EQ(
-      take_evaluations(),
-      (std::vector<Evaluation>{{"main", delivery_script("vorlix://drag-drop", payload,
-                                                        std::vector<std::uint32_t>{as_window})}}));
+  EXPECT_EQ(take_evaluations(),
+            (std::vector<Evaluation>{
+                {"main", delivery_script(document_of("main"), "vorlix://drag-drop", payload,
+                                         std::vector<std::uint32_t>{as_window})}}));
 }
 
 TEST_F(EventServiceTest, CloseListenerQueryFollowsListenAndUnlisten) {

@@ -13,6 +13,9 @@
 #include "base/json.hpp"
 #include "bridge/service.hpp"
 #include "opener/opener_service.hpp"
+#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/recording_scripts.hpp"
+#include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::opener::testing {
 
@@ -55,30 +58,6 @@ class RecordingRevealer : public platform::Revealer {
   std::deque<Done> pending;
 };
 
-class HeldPool : public bridge::Runtime {
- public:
-  void spawn(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-  void run_all() {
-    while (!tasks.empty()) {
-      auto t = std::move(tasks.front());
-      tasks.pop_front();
-      t();
-    }
-  }
-  std::deque<std::function<void()>> tasks;
-};
-
-class SameThread : public bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
-
-class NoScripts : public bridge::ScriptEvaluator {
- public:
-  Result<void> evaluate(const bridge::PageRef&, std::string) override { return {}; }
-};
-
 inline std::map<std::string, ResolvedScope> application_global_scopes() {
   auto data = acl::build_access_data();
   return data ? data->global_scopes : std::map<std::string, ResolvedScope>{};
@@ -119,9 +98,9 @@ class ServiceHarness {
     return out;
   }
 
-  SameThread main_thread;
-  HeldPool pool;
-  NoScripts scripts;
+  test::InlineMainThread main_thread;
+  test::HeldWorkerPool pool;
+  test::RecordingScripts scripts;
   acl::ScopeStore scopes;
   std::shared_ptr<RecordingLauncher> launcher;
   std::shared_ptr<RecordingRevealer> revealer;

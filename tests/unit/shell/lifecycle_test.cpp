@@ -3,6 +3,8 @@
 // window, the last window gone ends the loop with 0, clean-up runs in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 
 #include "shell/app.hpp"
@@ -79,10 +81,41 @@ class ScriptedWindow final : public platform::Window {
   bool destroyed_ = false;
 };
 
+// A task given to run_later: the test fires it by hand.
+struct Timer {
+  std::chrono::milliseconds delay;
+  std::function<void()> task;
+  bool cancelled = false;
+  bool fired = false;
+};
+
 // Runs `steps` one per loop turn after ready; the loop ends on quit or when
-// nothing is left to do (status 99).
+// nothing is left to do (status 99). Timers never fire by themselves.
 class ScriptedPlatform final : public platform::Platform {
  public:
+  struct Handle final : platform::DelayedTask {
+    explicit Handle(std::shared_ptr<Timer> t) : timer(std::move(t)) {}
+    ~Handle() override {
+      if (!timer->fired) timer->cancelled = true;
+    }
+    std::shared_ptr<Timer> timer;
+  };
+  Result<std::unique_ptr<platform::DelayedTask>> run_later(std::chrono::milliseconds delay,
+                                                           std::function<void()> task) override {
+    auto timer = std::make_shared<Timer>(Timer{delay, std::move(task)});
+    timers.push_back(timer);
+    return std::make_unique<Handle>(timer);
+  }
+  // Fires the timer as the loop would, if it is still wanted.
+  static void fire(const std::shared_ptr<Timer>& timer) {
+    ASSERT_FALSE(timer->cancelled);
+    ASSERT_FALSE(timer->fired);
+    timer->fired = true;
+    auto task = std::move(timer->task);
+    task();
+  }
+  std::vector<std::shared_ptr<Timer>> timers;
+
   ScriptedPlatform(Journal& journal, std::deque<std::function<void(ScriptedPlatform&)>> steps)
       : journal_(journal), steps_(std::move(steps)) {}
   int run(std::function<void()> on_ready) override {
@@ -280,6 +313,75 @@ TEST(Lifecycle, ContentProcessEndReloadsTheSameView) {
   EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "reload main"),
             journal.lines.end());
   EXPECT_NE(app->windows().find("main"), nullptr);
+}
+
+size_t count(const Journal& journal, const std::string& line) {
+  return static_cast<size_t>(std::count(journal.lines.begin(), journal.lines.end(), line));
+}
+
+// A content process that keeps ending: the first reload at once, the next
+// ones only when their timer fires, 1 s then 2 s; a document committed in
+// the meantime makes the waiting reload unnecessary.
+TEST(Lifecycle, RepeatedContentProcessEndsWaitLongerBeforeReloading) {
+  Journal journal;
+  App* app_ptr = nullptr;
+  auto end_process = [](ScriptedPlatform& p) {
+    p.last_window->view_->options_.on_web_process_terminated();
+  };
+  auto commit = [](ScriptedPlatform& p) {
+    p.last_window->view_->options_.on_main_frame_commit("http://127.0.0.1:1/panel");
+  };
+  auto app = build(journal, {commit, end_process,
+                             [&](ScriptedPlatform& p) {
+                               EXPECT_EQ(count(journal, "reload main"), 1u);
+                               EXPECT_TRUE(p.timers.empty());
+                             },
+                             commit, end_process,
+                             [&](ScriptedPlatform& p) {
+                               EXPECT_EQ(count(journal, "reload main"), 1u);
+                               ASSERT_EQ(p.timers.size(), 1u);
+                               EXPECT_EQ(p.timers[0]->delay, std::chrono::milliseconds{1000});
+                             },
+                             // A second end while the reload waits changes nothing.
+                             end_process,
+                             [&](ScriptedPlatform& p) {
+                               EXPECT_EQ(p.timers.size(), 1u);
+                               ScriptedPlatform::fire(p.timers[0]);
+                               EXPECT_EQ(count(journal, "reload main"), 2u);
+                             },
+                             commit, end_process,
+                             [&](ScriptedPlatform& p) {
+                               ASSERT_EQ(p.timers.size(), 2u);
+                               EXPECT_EQ(p.timers[1]->delay, std::chrono::milliseconds{2000});
+                             },
+                             commit,
+                             [&](ScriptedPlatform& p) {
+                               EXPECT_TRUE(p.timers[1]->cancelled);
+                               EXPECT_EQ(count(journal, "reload main"), 2u);
+                             },
+                             [&](ScriptedPlatform&) { app_ptr->quit(); }});
+  app_ptr = app.get();
+  EXPECT_EQ(app->run(), 0);
+}
+
+// The window goes while a reload waits: the reload is cancelled with it.
+TEST(Lifecycle, AWaitingReloadGoesWithItsWindow) {
+  Journal journal;
+  std::shared_ptr<Timer> waiting;
+  auto end_process = [](ScriptedPlatform& p) {
+    p.last_window->view_->options_.on_web_process_terminated();
+  };
+  auto app = build(journal, {end_process, end_process, [](ScriptedPlatform&) {},
+                             [&](ScriptedPlatform& p) {
+                               ASSERT_EQ(p.timers.size(), 1u);
+                               waiting = p.timers[0];
+                               EXPECT_FALSE(waiting->cancelled);
+                               p.last_window->destroy();
+                             }});
+  EXPECT_EQ(app->run(), 0);  // the last window went
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_TRUE(waiting->cancelled);
+  EXPECT_EQ(count(journal, "reload main"), 1u);
 }
 
 TEST(Lifecycle, FatalInsideTheLoopStopsWith101) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/task_queue.hpp"
-#include "shell/main_thread.hpp"
+#include "shell/web_view_scripts.hpp"
 #include "shell/window_manager.hpp"
 
 namespace vorlix::shell {

@@ -14,6 +14,10 @@
 #include "base/json.hpp"
 #include "menu/default_menu.hpp"
 #include "shell/services/menu_service.hpp"
+#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/page_call_reader.hpp"
+#include "unit/support/recording_scripts.hpp"
+#include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::shell::testing {
 
@@ -43,26 +47,13 @@ class RecordingPresenter final : public MenuPresenter {
   std::vector<Shown> shown;
 };
 
-class Scripts final : public bridge::ScriptEvaluator {
- public:
-  Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
-    evaluations.push_back(page.webview_label + " | " + script);
-    return {};
-  }
-  std::vector<std::string> take() { return std::exchange(evaluations, {}); }
-  std::vector<std::string> evaluations;
-};
-
-class SameThread final : public bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
-
-class NoRuntime final : public bridge::Runtime {
- public:
-  void spawn(std::function<void()> task) override { task(); }
-};
+// What was evaluated since the last look, as "webview | page call".
+inline std::vector<std::string> summaries(test::RecordingScripts& scripts) {
+  std::vector<std::string> out;
+  for (const auto& e : scripts.take())
+    out.push_back(e.webview + " | " + test::page_call_summary(e.script));
+  return out;
+}
 
 class MenuServiceTest : public ::testing::Test {
  protected:
@@ -102,9 +93,9 @@ class MenuServiceTest : public ::testing::Test {
     return ids;
   }
 
-  SameThread main_thread;
-  NoRuntime runtime;
-  Scripts scripts;
+  test::InlineMainThread main_thread;
+  test::InlineWorkerPool runtime;
+  test::RecordingScripts scripts;
   acl::ScopeStore scopes;
   std::shared_ptr<ResourceTables> tables = std::make_shared<ResourceTables>();
   std::shared_ptr<bridge::ChannelDataQueue> queue = std::make_shared<bridge::ChannelDataQueue>();

@@ -121,12 +121,11 @@ TEST_F(MenuServiceTest, ActivationSendsTheItemIdOnTheMenusChannel) {
   service.activate(bar, copy);  // the platform's own action: nothing for the page
   service.activate(bar, 999999);
   service.activate(999999, save);
-  EXPECT_EQ(scripts.take(),
-            (std::vector<std::string>{
-                "main | window.__VORLIX_BRIDGE__.runCallback(55, { message: \"save\", index: 0 })",
-                "main | window.__VORLIX_BRIDGE__.runCallback(55, { message: \"wrap\", index: 1 })",
-                "main | window.__VORLIX_BRIDGE__.runCallback(77, { message: \"own\", index: 0 })",
-            }));
+  EXPECT_EQ(summaries(scripts), (std::vector<std::string>{
+                                    "main | __channelMessage([55,0], \"save\")",
+                                    "main | __channelMessage([55,1], \"wrap\")",
+                                    "main | __channelMessage([77,0], \"own\")",
+                                }));
   EXPECT_EQ(call("is_checked", {{"rid", wrap}}), true);
 }
 
@@ -148,14 +147,12 @@ TEST_F(MenuServiceTest, ClosingAShownMenuKeepsItWorkingUntilReplaced) {
   EXPECT_EQ(call("items", {{"rid", menu}}),
             "error: resource id " + std::to_string(menu) + " not found");
   service.activate(menu, item);
-  EXPECT_EQ(scripts.take().size(), 1u);
+  EXPECT_EQ(summaries(scripts).size(), 1u);
 
   // Replacing it drops the last reference: its channel ends.
   const ResourceId other = make({{"kind", "menu"}, {"handler", "__CHANNEL__:6"}});
   ASSERT_EQ(call("set_as_window_menu", {{"rid", other}}), nullptr);
-  EXPECT_EQ(scripts.take(),
-            (std::vector<std::string>{
-                "main | window.__VORLIX_BRIDGE__.runCallback(5, { end: true, index: 1 })"}));
+  EXPECT_EQ(summaries(scripts), (std::vector<std::string>{"main | __channelEnd([5,1], null)"}));
 }
 
 TEST_F(MenuServiceTest, PopupAtAPositionOrThePointer) {

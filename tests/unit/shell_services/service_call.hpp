@@ -7,16 +7,10 @@
 #include "base/json.hpp"
 #include "bridge/command_request.hpp"
 #include "bridge/reply_channel.hpp"
-#include "bridge/runtime.hpp"
 #include "bridge/service.hpp"
+#include "unit/support/main_thread_doubles.hpp"
 
 namespace vorlix::shell::testing {
-
-class InlineMainThread final : public bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
 
 struct Called {
   bool handled = false;
@@ -30,7 +24,7 @@ struct Called {
 
 inline Called call(bridge::Service& service, std::string_view command, std::string_view payload,
                    std::string window = "main", std::string webview = "main") {
-  static InlineMainThread main_thread;
+  static test::InlineMainThread main_thread;
   Called called;
   bridge::CommandRequest request;
   request.command = std::string(command);

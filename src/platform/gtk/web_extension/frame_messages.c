@@ -9,8 +9,10 @@
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
 #include <JavaScriptCore/JavaScript.h>
+#include <errno.h>
 #include <malloc.h>
 #include <string.h>
+#include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include "platform/gtk/frame_message.h"
@@ -181,32 +183,113 @@ static JSValueRef property(JSContextRef context, JSObjectRef object, const char*
   return value;
 }
 
-/* window.__VORLIX_IPC__.reply([token, id, value]): the UI process's answer to
- * a message, run only in the document it is meant for (see frame_message.h).
- * The function keeps its own copy of its document's token. */
+/* A value of `parts` by index, or undefined. */
+static JSValueRef part(JSContextRef context, JSObjectRef parts, unsigned index) {
+  JSValueRef value = JSObjectGetPropertyAtIndex(context, parts, index, NULL);
+  return value ? value : JSValueMakeUndefined(context);
+}
+
+/* A string value as a new UTF-8 text (g_free it), or NULL. */
+static char* utf8_of(JSContextRef context, JSValueRef value) {
+  if (!JSValueIsString(context, value)) return NULL;
+  JSStringRef string = JSValueToStringCopy(context, value, NULL);
+  if (!string) return NULL;
+  const size_t size = JSStringGetMaximumUTF8CStringSize(string);
+  char* text = g_malloc(size);
+  JSStringGetUTF8CString(string, text, size);
+  JSStringRelease(string);
+  return text;
+}
+
+static int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+static void free_bytes(void* bytes, void* unused) {
+  (void)unused;
+  g_free(bytes);
+}
+
+/* Lower-case hex text as a new ArrayBuffer; NULL when the text is not that. */
+static JSValueRef array_buffer_of_hex(JSContextRef context, JSValueRef value) {
+  char* text = utf8_of(context, value);
+  if (!text) return NULL;
+  const size_t length = strlen(text);
+  JSValueRef result = NULL;
+  if (length % 2 == 0) {
+    unsigned char* bytes = g_malloc(length / 2 + 1);
+    gboolean good = TRUE;
+    for (size_t i = 0; good && i < length; i += 2) {
+      const int high = hex_digit(text[i]), low = hex_digit(text[i + 1]);
+      good = high >= 0 && low >= 0;
+      if (good) bytes[i / 2] = (unsigned char)(high * 16 + low);
+    }
+    if (good)
+      result = JSObjectMakeArrayBufferWithBytesNoCopy(context, bytes, length / 2, free_bytes, NULL,
+                                                      NULL);
+    if (!result) g_free(bytes);
+  }
+  g_free(text);
+  return result;
+}
+
+/* The value a delivery hands over, in the form `mode` names (see
+ * frame_message.h). NULL when it cannot be made. */
+static JSValueRef delivered_value(JSContextRef context, JSValueRef value, JSValueRef mode) {
+  const double form = JSValueIsNumber(context, mode) ? JSValueToNumber(context, mode, NULL) : 0;
+  if (form == VORLIX_FRAME_VALUE_JSON_TEXT) {
+    if (!JSValueIsString(context, value)) return NULL;
+    JSStringRef text = JSValueToStringCopy(context, value, NULL);
+    if (!text) return NULL;
+    JSValueRef parsed = JSValueMakeFromJSONString(context, text);
+    JSStringRelease(text);
+    return parsed;
+  }
+  if (form == VORLIX_FRAME_VALUE_HEX_BYTES) return array_buffer_of_hex(context, value);
+  return value;
+}
+
+/* window.__VORLIX_IPC__.reply([token, target, first, value, mode]): what the
+ * UI process sends into a document, run only in the document it is meant for
+ * (see frame_message.h). Everything happens here, in native code, before any
+ * page function could run: the token is compared first, a JSON text is parsed
+ * by the engine's own reader (never the page's JSON.parse), and the target is
+ * a property of the bridge object, which the page cannot replace. The
+ * function keeps its own copy of its document's token. */
 static JSValueRef reply(JSContextRef context, JSObjectRef function, JSObjectRef self, size_t argc,
                         const JSValueRef argv[], JSValueRef* exception) {
   (void)self;
   const char* document = JSObjectGetPrivate(function);
-  if (!document || argc < 1 || !JSValueIsArray(context, argv[0]))
+  if (!document || !*document || argc < 1 || !JSValueIsArray(context, argv[0]))
     return JSValueMakeUndefined(context);
   JSObjectRef parts = JSValueToObject(context, argv[0], NULL);
-  JSValueRef token = parts ? JSObjectGetPropertyAtIndex(context, parts, 0, NULL) : NULL;
-  if (!token || !JSValueIsString(context, token)) return JSValueMakeUndefined(context);
+  if (!parts) return JSValueMakeUndefined(context);
+  JSValueRef token = part(context, parts, 0);
+  if (!JSValueIsString(context, token)) return JSValueMakeUndefined(context);
   JSStringRef token_text = JSValueToStringCopy(context, token, NULL);
   const gboolean same = token_text && JSStringIsEqualToUTF8CString(token_text, document);
   if (token_text) JSStringRelease(token_text);
   if (!same) return JSValueMakeUndefined(context);
+  char* target = utf8_of(context, part(context, parts, 1));
+  if (!target) return JSValueMakeUndefined(context);
   JSObjectRef global = JSContextGetGlobalObject(context);
   JSValueRef bridge = property(context, global, VORLIX_FRAME_BRIDGE_GLOBAL);
-  if (!bridge || !JSValueIsObject(context, bridge)) return JSValueMakeUndefined(context);
-  JSObjectRef bridge_object = JSValueToObject(context, bridge, NULL);
-  JSValueRef run = property(context, bridge_object, VORLIX_FRAME_RUN_CALLBACK);
+  JSValueRef run = NULL;
+  JSObjectRef bridge_object = NULL;
+  if (bridge && JSValueIsObject(context, bridge)) {
+    bridge_object = JSValueToObject(context, bridge, NULL);
+    run = bridge_object ? property(context, bridge_object, target) : NULL;
+  }
+  g_free(target);
   if (!run || !JSValueIsObject(context, run)) return JSValueMakeUndefined(context);
   JSObjectRef run_object = JSValueToObject(context, run, NULL);
-  if (!JSObjectIsFunction(context, run_object)) return JSValueMakeUndefined(context);
-  JSValueRef args[2] = {JSObjectGetPropertyAtIndex(context, parts, 1, NULL),
-                        JSObjectGetPropertyAtIndex(context, parts, 2, NULL)};
+  if (!run_object || !JSObjectIsFunction(context, run_object)) return JSValueMakeUndefined(context);
+  JSValueRef value =
+      delivered_value(context, part(context, parts, 3), part(context, parts, 4));
+  if (!value) return JSValueMakeUndefined(context);
+  JSValueRef args[2] = {part(context, parts, 2), value};
   /* An exception thrown by a page callback goes back to the script, and from
    * there to the console, as it did from a runCallback script. */
   JSObjectCallAsFunction(context, run_object, bridge_object, 2, args, exception);
@@ -249,6 +332,29 @@ static void define_function(JSContextRef context, JSObjectRef holder, const char
   define_fixed(context, holder, name, function);
 }
 
+/* A document's token: 128 bits from the kernel's generator, in hex. Drawn
+ * afresh for every document and never counted, so a content process started
+ * after a crash cannot repeat one, and unpredictable, so no document can work
+ * out another's from its own (GLib's g_random_int is a Mersenne Twister, whose
+ * output a page that sees enough tokens could predict). */
+static char* new_document_token(void) {
+  guint8 bytes[16];
+  size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got > 0) {
+      filled += (size_t)got;
+    } else if (got < 0 && errno != EINTR) {
+      /* Nothing unpredictable to be had: no document gets a token any script
+       * can name, so nothing the UI process sends runs anywhere. */
+      return g_strdup("");
+    }
+  }
+  char* text = g_malloc(sizeof bytes * 2 + 1);
+  for (size_t i = 0; i < sizeof bytes; ++i) g_snprintf(text + 2 * i, 3, "%02x", bytes[i]);
+  return text;
+}
+
 static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page,
                                      WebKitFrame* frame, gpointer unused) {
   (void)unused;
@@ -264,8 +370,7 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
   /* Random rather than counted: a content process started after a crash
    * counts from the start again, and a script queued for a document of the
    * dead one must not match a document of the new one. */
-  ref->document = g_strdup_printf("%08x%08x%08x%08x", g_random_int(), g_random_int(),
-                                  g_random_int(), g_random_int());
+  ref->document = new_document_token();
   JSValueRef prototype = function_prototype(context);
   JSObjectRef holder = JSObjectMake(context, NULL, NULL);
   define_function(context, holder, "postMessage", post_class(), ref, prototype);

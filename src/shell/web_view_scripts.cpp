@@ -1,17 +1,7 @@
-#include "shell/main_thread.hpp"
+#include "shell/web_view_scripts.hpp"
 
 namespace vorlix::shell {
 namespace {
-
-class LoopThread final : public bridge::MainThread {
- public:
-  explicit LoopThread(platform::Platform& platform) : platform_(platform) {}
-  bool is_current() const override { return platform_.is_main_thread(); }
-  void post(std::function<void()> task) override { platform_.post(std::move(task)); }
-
- private:
-  platform::Platform& platform_;
-};
 
 class WebViewScripts final : public bridge::ScriptEvaluator {
  public:
@@ -41,10 +31,6 @@ class WebViewScripts final : public bridge::ScriptEvaluator {
 };
 
 }  // namespace
-
-std::unique_ptr<bridge::MainThread> make_main_thread(platform::Platform& platform) {
-  return std::make_unique<LoopThread>(platform);
-}
 
 std::unique_ptr<bridge::ScriptEvaluator> make_script_evaluator(platform::Platform& platform,
                                                                const WindowManager& windows,

@@ -1,0 +1,17 @@
+#pragma once
+// The thread that owns the windows and web views, as the bridge sees it: an
+// interface only, so the bridge stays free of the event loop.
+#include <functional>
+
+namespace vorlix::bridge {
+
+class MainThread {
+ public:
+  virtual ~MainThread() = default;
+  virtual bool is_current() const = 0;
+  // Runs `task` on the main thread later, in the order posted. Callable from
+  // any thread.
+  virtual void post(std::function<void()> task) = 0;
+};
+
+}  // namespace vorlix::bridge

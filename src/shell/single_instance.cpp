@@ -1,0 +1,36 @@
+#include "shell/single_instance.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlix::shell {
+
+void present_on_activation(App& app, platform::InstanceClaim& claim) {
+  const auto& windows = app.record().settings.app.windows;
+  if (windows.empty()) return;
+  const std::string label = windows.front().label;
+  // Main thread only: both the claim's requests and the hook run there.
+  auto waiting = std::make_shared<std::optional<platform::Activation>>();
+
+  claim.on_activation([&app, label, waiting](platform::Activation activation) {
+    if (auto* window = app.windows().find(label)) {
+      window->present(activation.token);
+      return;
+    }
+    // Only the latest token counts: it is the one the launcher still waits on.
+    *waiting = std::move(activation);
+  });
+
+  auto& created = app.hooks().window_created;
+  created = [&app, label, waiting, earlier = std::move(created)](const std::string& window_label,
+                                                                 const std::string& view_label) {
+    if (earlier) earlier(window_label, view_label);
+    if (window_label != label || !waiting->has_value()) return;
+    const platform::Activation activation = std::move(**waiting);
+    waiting->reset();
+    if (auto* window = app.windows().find(label)) window->present(activation.token);
+  };
+}
+
+}  // namespace vorlix::shell

@@ -1,0 +1,31 @@
+// Reports the shell's drag events and the page's own drag and drop, which
+// accepts anything (a page drop zone). The shell sends drags to every
+// listener labelled "main"; this one listens as the window.
+(async () => {
+  const listened = {};
+  for (const name of ['drag-enter', 'drag-over', 'drag-drop', 'drag-leave']) {
+    const r = await ex.listen('vorlix://' + name, {kind: 'Window', label: 'main'},
+                              (e) => vx.post('event', {event: e.event, payload: e.payload}));
+    listened[name] = r.ok;
+  }
+  let entered = false;
+  document.addEventListener('dragenter', (e) => {
+    e.preventDefault();
+    if (!entered) vx.post('dom', {type: 'dragenter'});
+    entered = true;
+  });
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    const dt = e.dataTransfer;
+    vx.post('dom', {
+      type: 'drop',
+      types: Array.from(dt.types),
+      text: dt.getData('text/plain'),
+      uris: dt.getData('text/uri-list'),
+      files: Array.from(dt.files).map((f) => f.name),
+      x: e.clientX, y: e.clientY,
+    });
+  });
+  vx.post('ready', listened);
+})();
