@@ -82,7 +82,9 @@ def save(app_name, action, typed):
 
 
 def strip_node(app):
-    return find(app, lambda n: n.get_name() == "Downloads" and n.get_role() != Atspi.Role.FRAME)
+    # The window and the page may be called "Downloads" too (the test page's
+    # title): only the strip is a plain container.
+    return find(app, lambda n: n.get_name() == "Downloads" and n.get_role() == Atspi.Role.FILLER)
 
 
 def describe_strip(app_name):

@@ -184,8 +184,8 @@ class DownloadsTest(SecondOriginTestCase):
         # (what, command, offered name, dialog action, typed path, where it lands)
         cases = [
             ("a newline in the download attribute", dict(kind="download-attr", url=self.serve(
-                "g", Served(b"a,b\n1,2\n")), name="report\n.csv"),
-             "report.csv", "accept", None),
+                "g", Served(b"a,b\n1,2\n")), name="line\nbreak.csv"),
+             "linebreak.csv", "accept", None),
             ("attachment", dict(kind="link", url=self.serve("a", Served(
                 os.urandom(200_000), 'attachment; filename="report.csv"'))),
              "report.csv", "accept", None),

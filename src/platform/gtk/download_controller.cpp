@@ -403,6 +403,10 @@ bool hold_quit_for_downloads(std::function<void()> quit) {
       running == 1 ? "Quitting cancels it and removes the part saved so far."
                    : "Quitting cancels them and removes the parts saved so far.");
   gtk_window_set_title(GTK_WINDOW(all.question), "Quit");
+  // A message dialog calls itself by its kind ("Question") to assistive
+  // technology; the title says what it is about.
+  if (AtkObject* accessible = gtk_widget_get_accessible(all.question))
+    atk_object_set_name(accessible, "Quit");
   gtk_dialog_add_buttons(GTK_DIALOG(all.question), "_Keep Downloading", GTK_RESPONSE_CANCEL,
                          "_Quit", GTK_RESPONSE_ACCEPT, nullptr);
   // Anything but "Quit" (Escape, closing the dialog) keeps the downloads.

@@ -8,6 +8,7 @@
 #include "base/json.hpp"
 #include "base/main_thread_check.hpp"
 #include "platform/gtk/developer_tools.hpp"
+#include "platform/gtk/download_link_names.hpp"
 #include "platform/gtk/frame_message.h"
 #include "platform/gtk/heap_trim.hpp"
 #include "platform/gtk/permission_prompt.hpp"
@@ -116,6 +117,7 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
+  keep_download_names_usable(self->content_.get());
   if (self->options_.scheme_handler)
     ensure_scheme_registered(context, self->options_.scheme.c_str());
 
