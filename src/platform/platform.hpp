@@ -382,6 +382,16 @@ class Platform {
 
   // Installs the application's menu bar on every window, present and future.
   virtual Result<void> set_menu_bar(MenuBar menu, MenuActivationHandler on_activate) = 0;
+
+  // Quitting while the web view's downloads run asks the user first. With
+  // none running this returns false and the caller quits now. Otherwise it
+  // asks and returns true: `quit` runs later, on the main thread, only if the
+  // user still wants to quit, once the downloads are cancelled and their
+  // partial files removed.
+  virtual bool hold_quit_for_downloads(std::function<void()> quit) {
+    (void)quit;
+    return false;
+  }
 };
 
 // ---------------------------------------------------------- one instance

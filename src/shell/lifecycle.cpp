@@ -75,6 +75,12 @@ bool App::on_close_requested(const std::string& label) {
     if (hooks_.close_requested) hooks_.close_requested(label);
     return true;  // kept open: the page decides what happens next
   }
+  // Closing the last window quits: running downloads ask first, after the
+  // page has had its say.
+  if (windows_.labels().size() == 1)
+    return platform_->hold_quit_for_downloads([this, label] {
+      if (auto* window = windows_.find(label)) window->destroy();
+    });
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/glib/settings_portal.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/developer_tools.hpp"
+#include "platform/gtk/download_controller.hpp"
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/web_context.hpp"
@@ -35,6 +36,8 @@ class GtkPlatform final : public Platform {
     running_ = true;
     gtk_main();
     running_ = false;
+    // However the loop ended, no download is left half written.
+    cancel_running_downloads();
     return exit_code_;
   }
 
@@ -91,6 +94,11 @@ class GtkPlatform final : public Platform {
     return {};
   }
 
+  bool hold_quit_for_downloads(std::function<void()> quit) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return gtk::hold_quit_for_downloads(std::move(quit));
+  }
+
  private:
   static gboolean ready_cb(gpointer self_ptr) {
     auto* self = static_cast<GtkPlatform*>(self_ptr);
@@ -106,8 +114,11 @@ class GtkPlatform final : public Platform {
   glib::MainLoopTasks tasks_;
   AppearanceOverride appearance_;
   std::unique_ptr<glib::ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
-  // The menu's Quit ends the loop with status 0 at once.
-  MenuEnvironment menus_{[this] { quit(0); }};
+  // The menu's Quit ends the loop with status 0 at once, unless a download
+  // is running and the user keeps it.
+  MenuEnvironment menus_{[this] {
+    if (!hold_quit_for_downloads([this] { quit(0); })) quit(0);
+  }};
 };
 
 }  // namespace

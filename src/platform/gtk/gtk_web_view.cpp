@@ -10,6 +10,7 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk/developer_tools.hpp"
+#include "platform/gtk/download_link_names.hpp"
 #include "platform/gtk/file_chooser.hpp"
 #include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
@@ -74,6 +75,7 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
+  keep_download_names_usable(self->content_.get());
   if (self->options_.scheme_handler)
     ensure_scheme_registered(context, self->options_.scheme.c_str());
 

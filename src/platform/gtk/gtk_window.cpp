@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gtk/desktop.hpp"
+#include "platform/gtk/download_strip.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/window_icon.hpp"
@@ -59,10 +60,13 @@ class NativeWindow final : public Window {
     if (options_.position)
       gtk_window_move(w, whole(options_.position->x), whole(options_.position->y));
 
-    // The content column: the menu bar's place on top, then the web view.
+    // The content column: the menu bar's place on top, then the web view,
+    // then the downloads strip.
     content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(w), content_);
     menu_ = std::make_unique<WindowMenu>(w, GTK_BOX(content_), menus_);
+    // Packed at the end before the view is, so it stays below the page.
+    DownloadStrip::attach(w, GTK_BOX(content_));
 
     g_signal_connect(w, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(w, "destroy", G_CALLBACK(on_destroy), this);

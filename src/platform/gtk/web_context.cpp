@@ -6,6 +6,7 @@
 
 #include "platform/glib/content_sandbox.hpp"
 #include "platform/glib/web_extension_dir.hpp"
+#include "platform/gtk/download_controller.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/quirks.hpp"
 
@@ -45,6 +46,7 @@ Result<void> setup_web_context() {
   // later.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   quirks::persist_cookies(context);
+  watch_downloads(context);
   // Before any view exists: the engine reads the folder when it starts a
   // content process. Without the module no frame gets the posting function,
   // so the message transport refuses every call; it never falls back to the

@@ -8,10 +8,11 @@ namespace vorlix::platform::gtk {
 
 // Makes the process's context, before the first web view: web content in the
 // engine's sandbox, a content process of its own for each site, persistent
-// cookies and the web-process extension that tells which frame posted a
-// message. The data and cache folders are the engine's defaults, as with
-// webkit_web_context_get_default. Fails, saying what is missing, when the
-// sandbox cannot start: web content never runs outside it. Main thread only.
+// cookies, downloads that ask where to save, and the web-process extension
+// that tells which frame posted a message. The data and cache folders are the
+// engine's defaults, as with webkit_web_context_get_default. Fails, saying
+// what is missing, when the sandbox cannot start: web content never runs
+// outside it. Main thread only.
 Result<void> setup_web_context();
 
 // The context made by setup_web_context (null before). Main thread only.

@@ -157,7 +157,15 @@ class ScriptedPlatform final : public platform::Platform {
   Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
     return {};
   }
+  bool hold_quit_for_downloads(std::function<void()> quit) override {
+    if (!downloads_running) return false;
+    journal_.lines.push_back("asked about downloads");
+    held_quit = std::move(quit);
+    return true;
+  }
   ScriptedWindow* last_window = nullptr;
+  bool downloads_running = false;
+  std::function<void()> held_quit;  // what a yes to the question runs
 
  private:
   Journal& journal_;
@@ -238,6 +246,59 @@ TEST(Lifecycle, ACloseListenerKeepsTheWindowAndQuitStillEndsWithZero) {
                                "clear webview main",
                            }));
   EXPECT_NE(app->windows().find("main"), nullptr);
+}
+
+TEST(Lifecycle, RunningDownloadsAskBeforeTheLastWindowCloses) {
+  // Kept: the question holds the close; a yes closes the window and quits.
+  for (const bool yes : {false, true}) {
+    Journal journal;
+    auto app = build(journal, {[](ScriptedPlatform& p) {
+                                 p.downloads_running = true;
+                                 p.last_window->request_close();
+                               },
+                               [yes](ScriptedPlatform& p) {
+                                 if (yes && p.held_quit) p.held_quit();
+                               }});
+    hook_journal(*app, journal);
+    std::vector<std::string> expected{
+        "window main Vorlix",
+        "web view main http://127.0.0.1:1/panel",
+        "asked about downloads",
+        "close kept",
+    };
+    if (yes) {
+      EXPECT_EQ(app->run(), 0);
+      for (const char* line : {"destroyed event main", "quit 0", "exit event", "clear app"})
+        expected.push_back(line);
+    } else {
+      EXPECT_EQ(app->run(), 99);  // nothing quit the loop
+      for (const char* line :
+           {"exit event", "clear app", "clear window main", "clear webview main"})
+        expected.push_back(line);
+    }
+    EXPECT_EQ(journal.lines, expected) << (yes ? "yes" : "no");
+  }
+}
+
+TEST(Lifecycle, ThePageCloseListenerComesBeforeTheDownloadsQuestion) {
+  Journal journal;
+  auto app = build(journal, {[](ScriptedPlatform& p) {
+                     p.downloads_running = true;
+                     p.last_window->request_close();
+                   }});
+  hook_journal(*app, journal);
+  app->hooks().has_close_listener = [](const std::string&) { return true; };
+  EXPECT_EQ(app->run(), 99);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                               "window main Vorlix",
+                               "web view main http://127.0.0.1:1/panel",
+                               "close event main",
+                               "close kept",
+                               "exit event",
+                               "clear app",
+                               "clear window main",
+                               "clear webview main",
+                           }));
 }
 
 TEST(Lifecycle, ContentProcessEndReloadsTheSameView) {
