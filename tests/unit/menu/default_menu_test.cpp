@@ -137,7 +137,10 @@ TEST(DefaultMenu, NoShowAllOrBringAllToFront) {
 
 TEST(DefaultMenu, AboutInformationHoldsOnlyNameAndVersion) {
   // Nothing else: no copyright, authors or icon (the shell adds the icon).
-  EXPECT_EQ(build().about, (AboutInfo{.name = "Vorlix", .version = "1.0.0"}));
+  AboutInfo expected;
+  expected.name = "Vorlix";
+  expected.version = "1.0.0";
+  EXPECT_EQ(build().about, expected);
 }
 
 TEST(DefaultMenu, CopyrightAndPublisherPassWhenSet) {

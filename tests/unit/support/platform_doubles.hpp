@@ -132,7 +132,7 @@ class StepPlatform final : public BarePlatform {
       : journal_(journal), steps_(std::move(steps)) {}
 
   int run(std::function<void()> on_ready) override {
-    for (auto& step : before_ready) step();
+    for (auto& step : before_ready) step(*this);
     on_ready();
     while (!quit_) {
       if (!tasks_.empty()) {
