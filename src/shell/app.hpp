@@ -59,7 +59,6 @@ class App {
   const ConfigRecord& record() const { return record_; }
   Lifecycle& lifecycle() { return *lifecycle_; }
   BridgeHost& bridge_host() { return *host_; }
-  const BuiltinParts& parts() const { return parts_; }
 
  private:
   App(Builder builder, ConfigRecord record, std::unique_ptr<platform::Platform> platform);

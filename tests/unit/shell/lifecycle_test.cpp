@@ -17,6 +17,7 @@
 #include "shell/app.hpp"
 #include "unit/support/main_thread_doubles.hpp"
 #include "unit/support/platform_doubles.hpp"
+#include "unit/support/recording_scripts.hpp"
 #include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::shell {
@@ -191,23 +192,15 @@ TEST(Lifecycle, ServiceSetUpFailureFailsTheBuild) {
 }
 
 // The shell's events, as page listeners hear them: each delivery the event
-// service asks for goes into the journal as "event <name> to <web view>".
-class JournalScripts final : public bridge::ScriptEvaluator {
- public:
-  explicit JournalScripts(Journal& journal) : journal_(journal) {}
-  Result<void> evaluate(const bridge::PageRef& page, std::string script) override {
-    static constexpr std::string_view kDelivery = "{\"event\":\"";
-    if (const auto at = script.find(kDelivery); at != std::string::npos) {
-      const auto start = at + kDelivery.size();
-      journal_.push_back("event " + script.substr(start, script.find('"', start) - start) + " to " +
-                         page.webview_label);
-    }
-    return {};
-  }
-
- private:
-  Journal& journal_;
-};
+// service asks for, as "event <name> to <web view>".
+std::optional<std::string> delivery_line(const test::Evaluation& evaluation) {
+  static constexpr std::string_view kDelivery = "{\"event\":\"";
+  const auto at = evaluation.script.find(kDelivery);
+  if (at == std::string::npos) return std::nullopt;
+  const auto start = at + kDelivery.size();
+  return "event " + evaluation.script.substr(start, evaluation.script.find('"', start) - start) +
+         " to " + evaluation.webview;
+}
 
 // A resource of the page's making, as far as the tables care.
 struct Held final : Resource {
@@ -224,6 +217,9 @@ class LifecycleTest : public ::testing::Test {
     setup.registry = std::make_shared<bridge::ServiceRegistry>();
     setup.access_base = *Url::parse("http://127.0.0.1:1/");
     host = std::make_unique<BridgeHost>(*platform, windows, std::move(setup));
+    scripts.on_evaluate = [this](const test::Evaluation& evaluation) {
+      if (auto line = delivery_line(evaluation)) journal.push_back(*line);
+    };
     ASSERT_TRUE(events->setup(bridge::ServiceContext{main_thread, workers, scripts, scopes}));
     lifecycle = std::make_unique<Lifecycle>(LifecycleParts{
         .record = record,
@@ -266,7 +262,7 @@ class LifecycleTest : public ::testing::Test {
   std::unique_ptr<BridgeHost> host;
   test::InlineMainThread main_thread;
   test::HeldWorkerPool workers;
-  JournalScripts scripts{journal};
+  test::RecordingScripts scripts;
   acl::ScopeStore scopes;
   std::shared_ptr<bridge::EventService> events = std::make_shared<bridge::EventService>();
   std::shared_ptr<ResourceTables> resources = std::make_shared<ResourceTables>();
