@@ -10,8 +10,8 @@ platform::Accelerator platform_accelerator(const menu::LinuxKey& key) {
 
 AboutInfo with_icon(AboutInfo about, const std::optional<RgbaImage>& icon) {
   if (icon && !icon->rgba.empty())
-    about.icon = MenuIcon{std::string(icon->rgba.begin(), icon->rgba.end()), icon->width,
-                          icon->height};
+    about.icon =
+        MenuIcon{std::string(icon->rgba.begin(), icon->rgba.end()), icon->width, icon->height};
   return about;
 }
 
@@ -49,8 +49,7 @@ platform::MenuItem page_menu_item(const MenuTree& tree) {
   item.enabled = tree.enabled;
   item.checked = tree.checked;
   if (tree.accelerator) item.accelerator = platform_accelerator(*tree.accelerator);
-  if (tree.icon)
-    item.icon = MenuIcon{tree.icon->rgba(), tree.icon->width(), tree.icon->height()};
+  if (tree.icon) item.icon = MenuIcon{tree.icon->rgba(), tree.icon->width(), tree.icon->height()};
   switch (tree.kind) {
     case MenuNodeKind::menu:
     case MenuNodeKind::submenu:

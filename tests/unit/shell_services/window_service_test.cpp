@@ -25,7 +25,8 @@ platform::Monitor monitor(std::string name, int x, int w, double scale) {
 }
 
 struct FakeWindow final : HostWindow {
-  std::map<WindowTrait, bool> flags{{WindowTrait::resizable, true}, {WindowTrait::maximizable, true}};
+  std::map<WindowTrait, bool> flags{{WindowTrait::resizable, true},
+                                    {WindowTrait::maximizable, true}};
   std::vector<HostChange> applied;
   platform::PhysicalSize inner_size() const override { return {2560, 1600}; }
   platform::PhysicalSize outer_size() const override { return {2560, 1660}; }
