@@ -5,12 +5,12 @@
 
 namespace vorlix::bridge {
 
+// [any thread] Thread tags as in platform/platform.hpp.
 class MainThread {
  public:
   virtual ~MainThread() = default;
   virtual bool is_current() const = 0;
-  // Runs `task` on the main thread later, in the order posted. Callable from
-  // any thread.
+  // Runs `task` on the main thread later, in the order posted.
   virtual void post(std::function<void()> task) = 0;
 };
 

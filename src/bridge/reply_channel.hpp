@@ -1,5 +1,6 @@
 #pragma once
 // Carries exactly one reply back over the transport that brought the request.
+// Thread tags as in platform/platform.hpp.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -9,13 +10,14 @@
 
 namespace vorlix::bridge {
 
-// One-shot and thread-safe. Copies share the same shot, so a service may hand
+// [any thread] One-shot and thread-safe. Copies share the same shot, so a service may hand
 // the channel to a copyable task; the first send() wins and later ones are
 // ignored. A send from another thread is posted to the main thread, where the
 // transport finishes the request. A channel dropped unused sends nothing.
 class ReplyChannel {
  public:
-  using Deliver = std::function<void(Reply)>;  // runs on the main thread
+  // [main thread] Called there with the one reply.
+  using Deliver = std::function<void(Reply)>;
 
   ReplyChannel() = default;  // sends nowhere
   ReplyChannel(Deliver deliver, MainThread& main_thread);

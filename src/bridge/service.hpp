@@ -1,7 +1,8 @@
 #pragma once
 // A named service: a command handler with an optional page script. The shell
 // registers services, runs each one's set-up once and hands it commands whose
-// key is "plugin:" + name + "|" + command.
+// key is "plugin:" + name + "|" + command. Thread tags ([main thread],
+// [any thread]) as in platform/platform.hpp.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@
 
 namespace vorlix::bridge {
 
-// Everything a service may use besides its request. Owned by the shell, which
-// outlives every service.
+// [any thread] Everything a service may use besides its request; each member
+// keeps its own thread rule. Owned by the shell, which outlives every service.
 struct ServiceContext {
   MainThread& main_thread;
   WorkerPool& workers;
@@ -28,13 +29,15 @@ struct ServiceContext {
   acl::ScopeStore& scopes;
 };
 
+// [main thread] The registry calls every member there; what a service does
+// later on its workers goes through the context and its ReplyChannel.
 class Service {
  public:
   virtual ~Service() = default;
 
   virtual std::string_view name() const = 0;
 
-  // Runs once, on the main thread, when the shell initialises the service.
+  // Runs once, when the shell initialises the service.
   // The context stays valid for the service's whole life.
   virtual Result<void> setup(const ServiceContext& context) {
     (void)context;
@@ -49,7 +52,7 @@ class Service {
   // manifests by a unit test.
   virtual std::vector<std::string_view> commands() const = 0;
 
-  // Called on the main thread with the registry locked. Returns true when the
+  // Called with the registry locked. Returns true when the
   // service takes on the duty to send the one reply (now or later, from any
   // thread); false when it sent nothing and does not know request.command.
   virtual bool handle(CommandRequest& request, ReplyChannel& reply) = 0;

@@ -7,6 +7,7 @@ namespace vorlix::bridge {
 
 // Tasks here must not touch the toolkit; they reply through their
 // ReplyChannel.
+// [any thread] Thread tags as in platform/platform.hpp.
 class WorkerPool {
  public:
   virtual ~WorkerPool() = default;

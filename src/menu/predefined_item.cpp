@@ -9,7 +9,7 @@ namespace vorlix::menu {
 
 namespace {
 
-KeyEquivalent primary(char key) { return KeyEquivalent{key, modifier::primary}; }
+KeyEquivalent primary(char key) { return KeyEquivalent{key, accel::primary}; }
 
 }  // namespace
 
@@ -20,77 +20,77 @@ MenuItem predefined_item(ItemKind kind, std::string_view app_name) {
   switch (kind) {
     case ItemKind::about:
       item.label = app_name_label("About", app_name);
-      item.action = Action::show_about_panel;
+      item.action = MenuAction::about;
       break;
     case ItemKind::services:
       item.label = "Services";
-      item.action = Action::services_menu;
+      item.action = MenuAction::services;
       item.has_linux_meaning = false;
       break;
     case ItemKind::hide:
       item.label = app_name_label("Hide", app_name);
       item.key = primary('h');
-      item.action = Action::hide_application;
+      item.action = MenuAction::hide;
       break;
     case ItemKind::hide_others:
       item.label = "Hide Others";
-      item.key = KeyEquivalent{'h', modifier::primary | modifier::alt};
-      item.action = Action::hide_other_applications;
+      item.key = KeyEquivalent{'h', accel::primary | accel::alt};
+      item.action = MenuAction::hide_others;
       item.has_linux_meaning = false;
       break;
     case ItemKind::quit:
       item.label = app_name_label("Quit", app_name);
       item.key = primary('q');
-      item.action = Action::terminate;
+      item.action = MenuAction::quit;
       break;
     case ItemKind::close_window:
       item.label = "C&lose Window";
       item.key = primary('w');
-      item.action = Action::perform_close;
+      item.action = MenuAction::close_window;
       break;
     case ItemKind::undo:
       item.label = "Undo";
       item.key = primary('z');
-      item.action = Action::undo;
+      item.action = MenuAction::undo;
       break;
     case ItemKind::redo:
       item.label = "Redo";
-      item.key = KeyEquivalent{'z', modifier::primary | modifier::shift};
-      item.action = Action::redo;
+      item.key = KeyEquivalent{'z', accel::primary | accel::shift};
+      item.action = MenuAction::redo;
       break;
     case ItemKind::cut:
       item.label = "Cu&t";
       item.key = primary('x');
-      item.action = Action::cut;
+      item.action = MenuAction::cut;
       break;
     case ItemKind::copy:
       item.label = "&Copy";
       item.key = primary('c');
-      item.action = Action::copy;
+      item.action = MenuAction::copy;
       break;
     case ItemKind::paste:
       item.label = "&Paste";
       item.key = primary('v');
-      item.action = Action::paste;
+      item.action = MenuAction::paste;
       break;
     case ItemKind::select_all:
       item.label = "Select &All";
       item.key = primary('a');
-      item.action = Action::select_all;
+      item.action = MenuAction::select_all;
       break;
     case ItemKind::toggle_full_screen:
       item.label = "Toggle Full Screen";
-      item.key = KeyEquivalent{'f', modifier::primary | modifier::control};
-      item.action = Action::toggle_full_screen;
+      item.key = KeyEquivalent{'f', accel::primary | accel::control};
+      item.action = MenuAction::toggle_fullscreen;
       break;
     case ItemKind::minimize:
       item.label = "&Minimize";
       item.key = primary('m');
-      item.action = Action::perform_miniaturize;
+      item.action = MenuAction::minimize;
       break;
     case ItemKind::zoom:
       item.label = "Zoom";
-      item.action = Action::perform_zoom;
+      item.action = MenuAction::zoom;
       break;
     case ItemKind::separator:
       break;
@@ -98,39 +98,39 @@ MenuItem predefined_item(ItemKind kind, std::string_view app_name) {
   return item;
 }
 
-std::string_view standard_action_name(Action action) {
+std::string_view standard_action_name(MenuAction action) {
   switch (action) {
-    case Action::none:
+    case MenuAction::none:
       return "";
-    case Action::show_about_panel:
+    case MenuAction::about:
       return "orderFrontStandardAboutPanelWithOptions:";
-    case Action::services_menu:
+    case MenuAction::services:
       return "";
-    case Action::hide_application:
+    case MenuAction::hide:
       return "hide:";
-    case Action::hide_other_applications:
+    case MenuAction::hide_others:
       return "hideOtherApplications:";
-    case Action::terminate:
+    case MenuAction::quit:
       return "terminate:";
-    case Action::perform_close:
+    case MenuAction::close_window:
       return "performClose:";
-    case Action::undo:
+    case MenuAction::undo:
       return "undo:";
-    case Action::redo:
+    case MenuAction::redo:
       return "redo:";
-    case Action::cut:
+    case MenuAction::cut:
       return "cut:";
-    case Action::copy:
+    case MenuAction::copy:
       return "copy:";
-    case Action::paste:
+    case MenuAction::paste:
       return "paste:";
-    case Action::select_all:
+    case MenuAction::select_all:
       return "selectAll:";
-    case Action::toggle_full_screen:
+    case MenuAction::toggle_fullscreen:
       return "toggleFullScreen:";
-    case Action::perform_miniaturize:
+    case MenuAction::minimize:
       return "performMiniaturize:";
-    case Action::perform_zoom:
+    case MenuAction::zoom:
       return "performZoom:";
   }
   return "";

@@ -11,8 +11,8 @@ namespace vorlix::menu {
 MenuItem predefined_item(ItemKind kind, std::string_view app_name);
 
 // The name of the standard action message as the macOS responder chain knows
-// it ("hide:", "performClose:"); empty for Action::none. A Cocoa backend sends
+// it ("hide:", "performClose:"); empty for MenuAction::none. A Cocoa backend sends
 // these; other backends use them only in diagnostics.
-std::string_view standard_action_name(Action action);
+std::string_view standard_action_name(MenuAction action);
 
 }  // namespace vorlix::menu

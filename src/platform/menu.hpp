@@ -2,56 +2,32 @@
 // A platform-neutral menu description: the menu bar of a window and context
 // menus. The shell builds it (from the default menu model or from a panel's
 // menu); the backend turns it into native menus, binds the accelerators on
-// the window and carries out the standard actions itself.
-#include <cstdint>
+// the window and carries out the standard actions itself. Thread tags as in
+// platform.hpp.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/menu_vocabulary.hpp"
+
 namespace vorlix::platform {
 
-// What a standard item does. The backend carries these out itself; none of
-// them reaches the shell or the page.
-enum class MenuAction {
-  none,               // an item of the shell's: its activation is reported
-  about,              // the toolkit's standard About dialog with MenuBar::about
-  hide,               // every window of the application iconified
-  hide_others,        // no Linux meaning
-  services,           // no Linux meaning
-  quit,               // ends the loop with status 0 at once, no close requests
-  close_window,       // the window's close request, as its close button
-  minimize,           // iconify
-  zoom,               // maximise on and off
-  toggle_fullscreen,  // full screen on and off
-  undo,
-  redo,
-  cut,
-  copy,
-  paste,
-  select_all,  // editing commands on the window's web view
-};
+// [any thread] The menu model reads the same values: the shell passes them
+// through as they are. accel::primary and accel::control both mean the Control key here.
+using vorlix::AboutInfo;
+using vorlix::MenuAction;
+using vorlix::MenuIcon;
+namespace accel = vorlix::accel;
 
-// Modifier bits of an accelerator. Control is the main modifier on Linux.
-namespace accel {
-inline constexpr unsigned control = 1u << 0;
-inline constexpr unsigned shift = 1u << 1;
-inline constexpr unsigned alt = 1u << 2;
-}  // namespace accel
-
+// [any thread]
 struct Accelerator {
-  std::string key;  // a lower-case letter or digit, or a key name ("F11", "Return", "plus")
-  unsigned modifiers = 0;
+  std::string key;         // a lower-case letter or digit, or a key name ("F11", "Return", "plus")
+  unsigned modifiers = 0;  // accel bits
   bool operator==(const Accelerator&) const = default;
 };
 
-struct MenuIcon {
-  std::string rgba;  // width * height * 4 bytes, rows top to bottom
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  bool operator==(const MenuIcon&) const = default;
-};
-
+// [any thread]
 struct MenuItem {
   enum class Kind { item, check, separator, submenu };
   Kind kind = Kind::item;
@@ -68,23 +44,14 @@ struct MenuItem {
   bool operator==(const MenuItem&) const = default;
 };
 
-// What the About item shows; only the fields that are set.
-struct AboutInfo {
-  std::string name;
-  std::optional<std::string> version;
-  std::optional<std::string> copyright;
-  std::vector<std::string> authors;
-  std::optional<MenuIcon> icon;
-  bool operator==(const AboutInfo&) const = default;
-};
-
+// [any thread]
 struct MenuBar {
   std::vector<MenuItem> menus;  // top-level submenus, in order
   AboutInfo about;
   bool operator==(const MenuBar&) const = default;
 };
 
-// Called on the main thread with the id of an activated item whose action
+// [main thread] Called there with the id of an activated item whose action
 // is none.
 using MenuActivationHandler = std::function<void(const std::string& id)>;
 

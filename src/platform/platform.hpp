@@ -4,9 +4,10 @@
 // A backend lives in its own folder (gtk/); nothing declared here names a
 // toolkit type, so the shell compiles without any toolkit header.
 //
-// Threads: everything here is main-thread only, except Platform::post,
-// Platform::run_in_order and Platform::is_main_thread, which any thread may
-// call.
+// Threads: every declaration carries its rule as a tag that opens its
+// comment: [main thread] (call it, or it is called, on the main thread only)
+// or [any thread]. A tag on a class or struct covers its members; a member
+// tagged otherwise is the exception. See docs/architecture.md.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,33 +26,38 @@
 
 namespace vorlix::platform {
 
-// Physical pixels are device pixels; logical = physical / scale factor.
+// [any thread] Physical pixels are device pixels; logical = physical / scale factor.
 struct PhysicalSize {
   int width = 0;
   int height = 0;
   bool operator==(const PhysicalSize&) const = default;
 };
+// [any thread]
 struct PhysicalPosition {
   int x = 0;
   int y = 0;
   bool operator==(const PhysicalPosition&) const = default;
 };
+// [any thread]
 struct PhysicalRect {
   PhysicalPosition position;
   PhysicalSize size;
   bool operator==(const PhysicalRect&) const = default;
 };
+// [any thread]
 struct LogicalSize {
   double width = 0;
   double height = 0;
   bool operator==(const LogicalSize&) const = default;
 };
+// [any thread]
 struct LogicalPosition {
   double x = 0;
   double y = 0;
   bool operator==(const LogicalPosition&) const = default;
 };
 
+// [any thread]
 struct Monitor {
   std::string name;
   PhysicalRect bounds;
@@ -59,7 +65,8 @@ struct Monitor {
   double scale_factor = 1;
 };
 
-// The bridge reads the same values: the shell passes them through as they are.
+// [any thread] The bridge reads the same values: the shell passes them
+// through as they are.
 using vorlix::DragPhase;
 using vorlix::Header;
 using vorlix::Headers;
@@ -73,8 +80,8 @@ using vorlix::Theme;
 // comes with its body unread behind `read_body` (empty when the request had
 // none); a body nobody asks for is never read.
 
-// Finishes one scheme request. Main thread only; it may be kept and used
-// later (an asynchronous reply). Only the first finish counts. Dropping it
+// [main thread] Finishes one scheme request. It may be kept and used later
+// (an asynchronous reply). Only the first finish counts. Dropping it
 // unfinished leaves the request pending in the page, which is what a request
 // that deserves no answer gets.
 class SchemeResponder {
@@ -82,10 +89,11 @@ class SchemeResponder {
   virtual ~SchemeResponder() = default;
   virtual void finish(SchemeResponse response) = 0;
 };
+// [main thread] Called there with each request to the view's scheme.
 using SchemeHandler =
     std::function<void(SchemeRequest request, std::shared_ptr<SchemeResponder> responder)>;
 
-// A message page script posted through the message transport, with the facts
+// [any thread] A message page script posted through the message transport, with the facts
 // of the frame that posted it as the backend's own code saw them (page script
 // cannot choose them): whether it is the top frame, the URL of the document
 // running in it, never one it is still loading, and that document's token
@@ -96,9 +104,10 @@ struct ScriptMessage {
   std::string frame_url;
   std::string document;
 };
+// [main thread] Called there with each message.
 using ScriptMessageHandler = std::function<void(ScriptMessage message)>;
 
-// Files dragged over a window. `paths` is filled for enter and drop;
+// [any thread] Files dragged over a window. `paths` is filled for enter and drop;
 // `position` (inside the window, physical pixels) for enter, over and drop.
 struct FileDrag {
   DragPhase phase = DragPhase::enter;
@@ -106,6 +115,8 @@ struct FileDrag {
   PhysicalPosition position;
 };
 
+// [main thread] Handed to Window::add_web_view; every handler and callback
+// here is called on the main thread.
 struct WebViewOptions {
   std::string label = "main";
   std::string url;  // loaded at creation
@@ -136,6 +147,7 @@ struct WebViewOptions {
   std::function<void(const std::string& url)> on_main_frame_commit;
 };
 
+// [main thread]
 class WebView {
  public:
   virtual ~WebView() = default;
@@ -164,13 +176,14 @@ class WebView {
 
 // ------------------------------------------------------------------ window
 
-// A window's own icon: 8-bit RGBA rows, top to bottom.
+// [any thread] A window's own icon: 8-bit RGBA rows, top to bottom.
 struct WindowIcon {
   std::string rgba;
   int width = 0;
   int height = 0;
 };
 
+// [any thread]
 struct WindowOptions {
   std::string label = "main";
   std::string title;
@@ -191,8 +204,8 @@ struct WindowOptions {
   std::string icon_name;
 };
 
-// What the backend tells the shell about one window. Every callback is
-// optional and runs on the main thread.
+// [main thread] What the backend tells the shell about one window. Every
+// callback is optional and is called on the main thread.
 struct WindowCallbacks {
   // The user or the system asked to close the window. Return true to keep it
   // open; otherwise it is destroyed.
@@ -206,8 +219,13 @@ struct WindowCallbacks {
   std::function<void(Theme)> on_theme_changed;
 };
 
-// Window properties the page can read and, where the grant allows, change.
+// [any thread] Window properties the page can read and, where the grant
+// allows, change.
+// The shell's window commands ask for them by these names too.
 enum class WindowTrait {
+  focused,     // set with focus()
+  fullscreen,  // set with set_fullscreen()
+  maximized,   // set with set_maximized()
   minimized,
   visible,
   decorated,
@@ -221,6 +239,7 @@ enum class WindowTrait {
   skip_taskbar,
 };
 
+// [main thread]
 class Window {
  public:
   virtual ~Window() = default;
@@ -263,8 +282,20 @@ class Window {
   // backend without one reports it instead of pretending.
   virtual std::string title() const { return {}; }
   virtual bool trait(WindowTrait trait) const {
-    return trait != WindowTrait::minimized && trait != WindowTrait::always_on_top &&
-           trait != WindowTrait::skip_taskbar;
+    switch (trait) {
+      case WindowTrait::focused:
+        return is_focused();
+      case WindowTrait::fullscreen:
+        return is_fullscreen();
+      case WindowTrait::maximized:
+        return is_maximized();
+      case WindowTrait::minimized:
+      case WindowTrait::always_on_top:
+      case WindowTrait::skip_taskbar:
+        return false;
+      default:
+        return true;
+    }
   }
   virtual Result<void> set_trait(WindowTrait trait, bool on) {
     (void)trait;
@@ -326,14 +357,15 @@ class Window {
 
 // -------------------------------------------------------------- event loop
 
-// A task waiting for its time on the main loop (Platform::run_later).
-// Destroying the handle before the task ran cancels it; destroying it after,
-// also from inside the task, does nothing. Main thread only.
+// [main thread] A task waiting for its time on the main loop
+// (Platform::run_later). Destroying the handle before the task ran cancels
+// it; destroying it after, also from inside the task, does nothing.
 class DelayedTask {
  public:
   virtual ~DelayedTask() = default;
 };
 
+// [main thread] The members below that any thread may call say so.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -341,18 +373,19 @@ class Platform {
   // Runs the event loop on the calling (main) thread: `on_ready` runs once the
   // loop runs; returns the code given to quit.
   virtual int run(std::function<void()> on_ready) = 0;
-  // Stops the loop; run returns `exit_code`. Main thread only.
+  // Stops the loop; run returns `exit_code`.
   virtual void quit(int exit_code) = 0;
-  // Queues `task` to run on the main thread inside the loop. Any thread; tasks
-  // run in the order posted.
+  // [any thread] Queues `task` to run on the main thread inside the loop;
+  // tasks run in the order posted.
   virtual void post(std::function<void()> task) = 0;
-  // Runs `task` on the main thread in the same order as post: at once when
-  // called there while no posted task is still waiting, else queued as post
-  // queues it. Any thread.
+  // [any thread] Runs `task` on the main thread in the same order as post:
+  // at once when called there while no posted task is still waiting, else
+  // queued as post queues it.
   virtual void run_in_order(std::function<void()> task) { post(std::move(task)); }
+  // [any thread]
   virtual bool is_main_thread() const = 0;
   // Runs `task` once on the main thread, inside the loop, `delay` from now,
-  // unless the returned handle is destroyed first. Main thread only.
+  // unless the returned handle is destroyed first.
   virtual Result<std::unique_ptr<DelayedTask>> run_later(std::chrono::milliseconds delay,
                                                          std::function<void()> task) {
     (void)delay;
@@ -398,15 +431,15 @@ class Platform {
 // One Vorlix runs per user: a later launch hands its request over to the
 // running one and ends. Claimed once, at start-up, before the event loop.
 
-// A later launch's request: bring the window forward.
+// [any thread] A later launch's request: bring the window forward.
 struct Activation {
   // The startup-notification (X11) or activation (Wayland) token the later
   // launch was given by its launcher; empty when it had none.
   std::string token;
 };
 
-// This process's claim to be the one running instance, held until the
-// process ends (the system lets go of it then, however the process ends).
+// [main thread] This process's claim to be the one running instance, held
+// until the process ends (the system lets go of it then, however the process ends).
 class InstanceClaim {
  public:
   virtual ~InstanceClaim() = default;
@@ -416,6 +449,7 @@ class InstanceClaim {
   virtual void on_activation(std::function<void(Activation)> handler) = 0;
 };
 
+// [any thread]
 struct ClaimResult {
   enum class Outcome {
     claimed,      // this process goes on as the one instance; `claim` holds
@@ -433,9 +467,9 @@ struct ClaimResult {
   std::string warning;
 };
 
-// Claims the one instance for the application identifier `identifier` (a
-// reverse-DNS name, which also names the instance on the session bus). Main
-// thread, before the event loop is created; starts no window and touches no
+// [main thread] Claims the one instance for the application identifier
+// `identifier` (a reverse-DNS name, which also names the instance on the
+// session bus), before the event loop is created; starts no window and touches no
 // web data unless the claim succeeds.
 using InstanceClaimer = std::function<ClaimResult(std::string_view identifier)>;
 
@@ -444,8 +478,10 @@ using InstanceClaimer = std::function<ClaimResult(std::string_view identifier)>;
 // this file, any thread may call these: the opener calls them from its
 // workers, and a launch may wait for the program it started.
 
+// [any thread]
 enum class TargetKind { url, path };
 
+// [any thread]
 class Launcher {
  public:
   virtual ~Launcher() = default;
@@ -458,12 +494,13 @@ class Launcher {
                                  TargetKind kind) = 0;
 };
 
-// Shows files selected in the desktop's file manager.
+// [any thread] Shows files selected in the desktop's file manager.
 class Revealer {
  public:
+  // [main thread] Called there, once per show_items.
   using Done = std::function<void(Result<void> shown)>;
-  // Destroying the revealer drops the `done` of every call still pending
-  // without running it.
+  // [main thread] Destroying the revealer drops the `done` of every call
+  // still pending without running it.
   virtual ~Revealer() = default;
   // `paths` are absolute and canonical. Returns at once; `done` runs once,
   // later, on the main thread: an error when no file manager showed the
@@ -471,8 +508,8 @@ class Revealer {
   virtual void show_items(std::vector<std::string> paths, Done done) = 0;
 };
 
-// Creates the platform (the event loop and its toolkit). Called once, on the
-// main thread.
+// [main thread] Creates the platform (the event loop and its toolkit).
+// Called once.
 using PlatformFactory = std::function<Result<std::unique_ptr<Platform>>()>;
 
 }  // namespace vorlix::platform

@@ -8,7 +8,6 @@
 #include "shell/menu_install.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/builtin_services.hpp"
-#include "shell/shell_events.hpp"
 #include "shell/start_url.hpp"
 
 namespace vorlix::shell {
@@ -43,12 +42,16 @@ Result<std::unique_ptr<App>> App::build(Builder builder, ConfigRecord record,
   // The default menu, installed before the loop runs so the first window
   // opens with it; its items are standard ones the platform carries out,
   // none is forwarded to the page.
-  if (app->builder_.use_default_menu) VORLIX_TRY(install_default_menu(*app));
+  if (app->builder_.use_default_menu)
+    VORLIX_TRY(install_default_menu(*app->platform_, app->record_));
 
   // The built-in services go after the application's own, which the
   // registry already holds; the channel service goes last.
   VORLIX_TRY(app->register_builtin_services());
-  plug_menu_presenter(*app);
+  // Page-made menus in the application's windows (until here, showing one
+  // fails with an error).
+  app->parts_.menu_presenter->set(
+      window_menu_presenter(*app->platform_, app->windows_, app->record_, *app->parts_.menus));
 
   // Every registered service set up once, in registry order, now that all of
   // them and the platform exist.
@@ -65,9 +68,6 @@ void App::start_bridge_host(Url access_base) {
   setup.access_base = std::move(access_base);
   setup.freeze_prototype = record_.settings.app.security.freeze_prototype;
   host_ = std::make_unique<BridgeHost>(*platform_, windows_, std::move(setup));
-  hooks_.wire_web_view = [this](platform::WebViewOptions& view, const std::string& window_label) {
-    host_->wire(view, window_label);
-  };
 }
 
 Result<void> App::register_builtin_services() {
@@ -107,41 +107,30 @@ Result<void> App::register_builtin_services() {
     if (auto app = std::dynamic_pointer_cast<AppService>(service)) app_service = app;
     VORLIX_TRY(host_->add_service(std::move(service)));
   }
-  connect_service_hooks(app_service);
+  lifecycle_ = std::make_unique<Lifecycle>(LifecycleParts{
+      .record = record_,
+      .platform = *platform_,
+      .windows = windows_,
+      .host = *host_,
+      .events = parts_.events,
+      .resources = parts_.resources,
+      .channel_data = parts_.channel_data,
+      .app_service = app_service,
+  });
   return host_->add_service(std::make_shared<bridge::ChannelService>(parts_.channel_data));
 }
 
-void App::connect_service_hooks(const std::shared_ptr<AppService>& app_service) {
-  // A new load of a web view inherits nothing page-made from the loads before
-  // it: event and application listeners, unfetched channel data and the web
-  // view's resources go. Window and application resources stay: they outlive
-  // pages by design.
-  hooks_.drop_earlier_loads = [events = parts_.events, app_service, queue = parts_.channel_data,
-                               tables = parts_.resources](const std::string& webview,
-                                                          std::uint64_t load) {
-    events->drop_loads_before(webview, load);
-    if (app_service) app_service->drop_loads_before(webview, load);
-    queue->drop_loads_before(webview, load);
-    tables->clear_webview(webview);
-  };
-
-  // The shell's own events ("vorlix://resize", close requests, drags, ...)
-  // reach page listeners through the event service.
-  connect_shell_events(hooks_, parts_.events, windows_);
-
-  // The resource tables go in the exit clean-up's order.
-  hooks_.clear_app_resources = [tables = parts_.resources] { tables->clear_app(); };
-  hooks_.clear_window_resources = [tables = parts_.resources](const std::string& label) {
-    tables->clear_window(label);
-  };
-  hooks_.clear_webview_resources = [tables = parts_.resources](const std::string& label) {
-    tables->clear_webview(label);
-  };
+void App::on_ready() {
+  if (auto ok = lifecycle_->create_configured_windows(); !ok) {
+    fatal("Failed to setup app: " + ok.error().message);
+    return;
+  }
+  if (auto ok = builder_.setup_hook(); !ok) fatal("Failed to setup app: " + ok.error().message);
 }
 
 int App::run() {
   const int code = platform_->run([this] { on_ready(); });
-  exit_cleanup();
+  lifecycle_->exit_cleanup();
   return code;
 }
 

@@ -3,7 +3,6 @@
 // around a bridge host that serves the pages, and the built-in services'
 // shared parts. Built once from a Builder and the configuration record, then
 // run.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,8 +14,7 @@
 #include "platform/platform.hpp"
 #include "shell/bridge_host.hpp"
 #include "shell/builder.hpp"
-#include "shell/crash_reload.hpp"
-#include "shell/lifecycle_hooks.hpp"
+#include "shell/lifecycle.hpp"
 #include "shell/services/menu_presenter_slot.hpp"
 #include "shell/services/menu_service.hpp"
 #include "shell/services/resource_table.hpp"
@@ -25,10 +23,8 @@
 
 namespace vorlix::shell {
 
-class AppService;
-
 // The state the built-in services share with each other and with the
-// shell's hooks.
+// shell's lifecycle.
 struct BuiltinParts {
   std::shared_ptr<bridge::ChannelDataQueue> channel_data =
       std::make_shared<bridge::ChannelDataQueue>();
@@ -61,48 +57,25 @@ class App {
   platform::Platform& platform() { return *platform_; }
   WindowManager& windows() { return windows_; }
   const ConfigRecord& record() const { return record_; }
-  LifecycleHooks& hooks() { return hooks_; }
+  Lifecycle& lifecycle() { return *lifecycle_; }
   BridgeHost& bridge_host() { return *host_; }
-  MenuService& menus() { return *parts_.menus; }
-  // Plugs in the platform's presenter for page-made menus; until then showing
-  // one fails with an error. Main thread.
-  void set_menu_presenter(std::shared_ptr<MenuPresenter> presenter) {
-    parts_.menu_presenter->set(std::move(presenter));
-  }
 
  private:
   App(Builder builder, ConfigRecord record, std::unique_ptr<platform::Platform> platform);
   void start_bridge_host(Url access_base);
   Result<void> register_builtin_services();
-  void connect_service_hooks(const std::shared_ptr<AppService>& app_service);
-  Result<void> create_configured_windows();
-  Result<void> create_window(const WindowRecord& record);
   void on_ready();
-  bool on_close_requested(const std::string& label);
-  void on_destroyed(const std::string& label);
-  void start_load(const std::string& webview_label);
-  void on_main_frame_commit(const std::string& webview_label);
-  void on_web_process_terminated(const std::string& webview_label);
-  void exit_cleanup();
 
-  // Destroyed from the bottom up: the bridge host (its workers joined first)
-  // before the parts, windows and platform it uses; the builder's services
-  // last of all.
+  // Destroyed from the bottom up: the lifecycle (its waiting reloads
+  // cancelled), then the bridge host (its workers joined first) before the
+  // parts, windows and platform they use; the builder's services last of all.
   Builder builder_;
   ConfigRecord record_;
   std::unique_ptr<platform::Platform> platform_;
   WindowManager windows_;
-  LifecycleHooks hooks_;
-  // Per web view: when to reload after its content process ended, and the
-  // reload waiting for its time. Dropped with the web view, which cancels it.
-  struct CrashReload {
-    CrashReloadBackoff backoff;
-    std::unique_ptr<platform::DelayedTask> pending;
-  };
-  std::map<std::string, CrashReload> crash_reloads_;
   BuiltinParts parts_;
   std::unique_ptr<BridgeHost> host_;
-  bool exiting_ = false;
+  std::unique_ptr<Lifecycle> lifecycle_;
 };
 
 }  // namespace vorlix::shell

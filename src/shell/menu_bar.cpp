@@ -4,70 +4,20 @@
 
 namespace vorlix::shell {
 
-platform::MenuAction platform_action(menu::Action action) {
-  using A = menu::Action;
-  using P = platform::MenuAction;
-  switch (action) {
-    case A::none:
-      return P::none;
-    case A::show_about_panel:
-      return P::about;
-    case A::services_menu:
-      return P::services;
-    case A::hide_application:
-      return P::hide;
-    case A::hide_other_applications:
-      return P::hide_others;
-    case A::terminate:
-      return P::quit;
-    case A::perform_close:
-      return P::close_window;
-    case A::undo:
-      return P::undo;
-    case A::redo:
-      return P::redo;
-    case A::cut:
-      return P::cut;
-    case A::copy:
-      return P::copy;
-    case A::paste:
-      return P::paste;
-    case A::select_all:
-      return P::select_all;
-    case A::toggle_full_screen:
-      return P::toggle_fullscreen;
-    case A::perform_miniaturize:
-      return P::minimize;
-    case A::perform_zoom:
-      return P::zoom;
-  }
-  return P::none;
-}
-
 platform::Accelerator platform_accelerator(const menu::LinuxKey& key) {
-  unsigned modifiers = 0;
-  if (key.modifiers & menu::modifier::control) modifiers |= platform::accel::control;
-  if (key.modifiers & menu::modifier::shift) modifiers |= platform::accel::shift;
-  if (key.modifiers & menu::modifier::alt) modifiers |= platform::accel::alt;
-  return platform::Accelerator{key.key, modifiers};
+  return platform::Accelerator{key.key, key.modifiers};
 }
 
-platform::AboutInfo platform_about(const menu::AboutInfo& about,
-                                   const std::optional<RgbaImage>& icon) {
-  platform::AboutInfo out;
-  out.name = about.name;
-  out.version = about.version;
-  out.copyright = about.copyright;
-  out.authors = about.authors;
+AboutInfo with_icon(AboutInfo about, const std::optional<RgbaImage>& icon) {
   if (icon && !icon->rgba.empty())
-    out.icon = platform::MenuIcon{std::string(icon->rgba.begin(), icon->rgba.end()), icon->width,
-                                  icon->height};
-  return out;
+    about.icon =
+        MenuIcon{std::string(icon->rgba.begin(), icon->rgba.end()), icon->width, icon->height};
+  return about;
 }
 
 platform::MenuBar default_menu_bar(const menu::Menu& model, const std::optional<RgbaImage>& icon) {
   platform::MenuBar bar;
-  bar.about = platform_about(model.about, icon);
+  bar.about = with_icon(model.about, icon);
   for (const menu::Submenu& sub : model.submenus) {
     platform::MenuItem submenu;
     submenu.kind = platform::MenuItem::Kind::submenu;
@@ -83,7 +33,7 @@ platform::MenuBar default_menu_bar(const menu::Menu& model, const std::optional<
         entry.label = item.label;
         if (item.key) entry.accelerator = platform_accelerator(menu::linux_key(*item.key));
         entry.enabled = item.enabled && item.has_linux_meaning;
-        entry.action = platform_action(item.action);
+        entry.action = item.action;
       }
       submenu.items.push_back(std::move(entry));
     }
@@ -99,8 +49,7 @@ platform::MenuItem page_menu_item(const MenuTree& tree) {
   item.enabled = tree.enabled;
   item.checked = tree.checked;
   if (tree.accelerator) item.accelerator = platform_accelerator(*tree.accelerator);
-  if (tree.icon)
-    item.icon = platform::MenuIcon{tree.icon->rgba(), tree.icon->width(), tree.icon->height()};
+  if (tree.icon) item.icon = MenuIcon{tree.icon->rgba(), tree.icon->width(), tree.icon->height()};
   switch (tree.kind) {
     case MenuNodeKind::menu:
     case MenuNodeKind::submenu:
@@ -117,7 +66,7 @@ platform::MenuItem page_menu_item(const MenuTree& tree) {
         item.kind = platform::MenuItem::Kind::separator;
       } else {
         item.kind = platform::MenuItem::Kind::item;
-        item.action = platform_action(tree.action);
+        item.action = tree.action;
       }
       break;
   }
@@ -125,7 +74,7 @@ platform::MenuItem page_menu_item(const MenuTree& tree) {
   return item;
 }
 
-platform::MenuBar page_menu_bar(const MenuTree& tree, platform::AboutInfo about) {
+platform::MenuBar page_menu_bar(const MenuTree& tree, AboutInfo about) {
   platform::MenuBar bar;
   bar.about = std::move(about);
   // A bar holds submenus only; a plain item at the top of a page's menu is

@@ -10,12 +10,10 @@
 
 namespace vorlix::shell {
 
-platform::MenuAction platform_action(menu::Action action);
 platform::Accelerator platform_accelerator(const menu::LinuxKey& key);
 
 // The About information with the window icon, which the About dialog shows.
-platform::AboutInfo platform_about(const menu::AboutInfo& about,
-                                   const std::optional<RgbaImage>& icon);
+AboutInfo with_icon(AboutInfo about, const std::optional<RgbaImage>& icon);
 
 // The default menu bar: every item a standard one that the platform carries
 // out; Services and Hide Others disabled, since they mean nothing on Linux.
@@ -25,6 +23,6 @@ platform::MenuBar default_menu_bar(const menu::Menu& model, const std::optional<
 // activation handler can hand it back to the menu service; a menu's entries
 // become the bar's submenus (or the context menu's items).
 platform::MenuItem page_menu_item(const MenuTree& tree);
-platform::MenuBar page_menu_bar(const MenuTree& tree, platform::AboutInfo about);
+platform::MenuBar page_menu_bar(const MenuTree& tree, AboutInfo about);
 
 }  // namespace vorlix::shell

@@ -1,9 +1,6 @@
 #include "shell/menu_install.hpp"
 
-#include <memory>
-
 #include "menu/default_menu.hpp"
-#include "shell/app.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/window_menu_presenter.hpp"
@@ -12,24 +9,25 @@ namespace vorlix::shell {
 
 namespace {
 
-menu::Menu default_menu_model(const App& app) {
-  return menu::build_default_menu(app.record(), app_info_from(app.record()).name);
+menu::Menu default_menu_model(const ConfigRecord& record) {
+  return menu::build_default_menu(record, app_info_from(record).name);
 }
 
 }  // namespace
 
-Result<void> install_default_menu(App& app) {
-  const menu::Menu model = default_menu_model(app);
-  return app.platform().set_menu_bar(default_menu_bar(model, app.record().default_window_icon),
-                                     [](const std::string&) {});
+Result<void> install_default_menu(platform::Platform& platform, const ConfigRecord& record) {
+  return platform.set_menu_bar(
+      default_menu_bar(default_menu_model(record), record.default_window_icon),
+      [](const std::string&) {});
 }
 
-void plug_menu_presenter(App& app) {
-  const menu::Menu model = default_menu_model(app);
-  MenuService& menus = app.menus();
-  app.set_menu_presenter(std::make_shared<WindowMenuPresenter>(
-      app.platform(), app.windows(), platform_about(model.about, app.record().default_window_icon),
-      [&menus](ResourceId root, ResourceId item) { menus.activate(root, item); }));
+std::shared_ptr<MenuPresenter> window_menu_presenter(platform::Platform& platform,
+                                                     WindowManager& windows,
+                                                     const ConfigRecord& record,
+                                                     MenuService& menus) {
+  return std::make_shared<WindowMenuPresenter>(
+      platform, windows, with_icon(default_menu_model(record).about, record.default_window_icon),
+      [&menus](ResourceId root, ResourceId item) { menus.activate(root, item); });
 }
 
 }  // namespace vorlix::shell

@@ -10,7 +10,7 @@ void present_on_activation(App& app, platform::InstanceClaim& claim) {
   const auto& windows = app.record().settings.app.windows;
   if (windows.empty()) return;
   const std::string label = windows.front().label;
-  // Main thread only: both the claim's requests and the hook run there.
+  // Main thread only: both the claim's requests and the observer run there.
   auto waiting = std::make_shared<std::optional<platform::Activation>>();
 
   claim.on_activation([&app, label, waiting](platform::Activation activation) {
@@ -22,15 +22,12 @@ void present_on_activation(App& app, platform::InstanceClaim& claim) {
     *waiting = std::move(activation);
   });
 
-  auto& created = app.hooks().window_created;
-  created = [&app, label, waiting, earlier = std::move(created)](const std::string& window_label,
-                                                                 const std::string& view_label) {
-    if (earlier) earlier(window_label, view_label);
+  app.lifecycle().on_window_created([&app, label, waiting](const std::string& window_label) {
     if (window_label != label || !waiting->has_value()) return;
     const platform::Activation activation = std::move(**waiting);
     waiting->reset();
     if (auto* window = app.windows().find(label)) window->present(activation.token);
-  };
+  });
 }
 
 }  // namespace vorlix::shell

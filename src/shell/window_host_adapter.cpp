@@ -45,36 +45,7 @@ class WindowHostAdapter::Window final : public HostWindow {
   platform::PhysicalPosition outer_position() const override { return window_.outer_position(); }
   double scale_factor() const override { return window_.scale_factor(); }
 
-  bool flag(WindowFlag flag) const override {
-    using platform::WindowTrait;
-    switch (flag) {
-      case WindowFlag::focused:
-        return window_.is_focused();
-      case WindowFlag::fullscreen:
-        return window_.is_fullscreen();
-      case WindowFlag::maximized:
-        return window_.is_maximized();
-      case WindowFlag::minimized:
-        return window_.trait(WindowTrait::minimized);
-      case WindowFlag::decorated:
-        return window_.trait(WindowTrait::decorated);
-      case WindowFlag::resizable:
-        return window_.trait(WindowTrait::resizable);
-      case WindowFlag::maximizable:
-        return window_.trait(WindowTrait::maximizable);
-      case WindowFlag::minimizable:
-        return window_.trait(WindowTrait::minimizable);
-      case WindowFlag::closable:
-        return window_.trait(WindowTrait::closable);
-      case WindowFlag::visible:
-        return window_.trait(WindowTrait::visible);
-      case WindowFlag::enabled:
-        return window_.trait(WindowTrait::enabled);
-      case WindowFlag::always_on_top:
-        return window_.trait(WindowTrait::always_on_top);
-    }
-    return false;
-  }
+  bool trait(WindowTrait trait) const override { return window_.trait(trait); }
 
   std::string title() const override { return window_.title(); }
   platform::Theme theme() const override { return platform_.theme(); }

@@ -8,7 +8,7 @@
 namespace vorlix::shell {
 
 WindowMenuPresenter::WindowMenuPresenter(platform::Platform& platform, WindowManager& windows,
-                                         platform::AboutInfo about, Activate activate)
+                                         AboutInfo about, Activate activate)
     : platform_(platform),
       windows_(windows),
       about_(std::move(about)),

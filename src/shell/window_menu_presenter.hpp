@@ -14,8 +14,8 @@ class WindowMenuPresenter final : public MenuPresenter {
  public:
   // MenuService::activate(root rid, item rid).
   using Activate = std::function<void(ResourceId root, ResourceId item)>;
-  WindowMenuPresenter(platform::Platform& platform, WindowManager& windows,
-                      platform::AboutInfo about, Activate activate);
+  WindowMenuPresenter(platform::Platform& platform, WindowManager& windows, AboutInfo about,
+                      Activate activate);
 
   Result<void> set_app_menu(const MenuTree& menu) override;
   Result<void> set_window_menu(std::string_view window_label, const MenuTree& menu) override;
@@ -27,7 +27,7 @@ class WindowMenuPresenter final : public MenuPresenter {
 
   platform::Platform& platform_;
   WindowManager& windows_;
-  platform::AboutInfo about_;
+  AboutInfo about_;
   Activate activate_;
 };
 

@@ -40,11 +40,11 @@ std::string page_key_name(const std::string& key) {
 }
 
 std::string page_text(const vorlix::menu::LinuxKey& key) {
-  namespace modifier = vorlix::menu::modifier;
+  namespace accel = vorlix::accel;
   std::string text;
-  if (key.modifiers & modifier::control) text += "Ctrl+";
-  if (key.modifiers & modifier::alt) text += "Alt+";
-  if (key.modifiers & modifier::shift) text += "Shift+";
+  if (key.modifiers & accel::control) text += "Ctrl+";
+  if (key.modifiers & accel::alt) text += "Alt+";
+  if (key.modifiers & accel::shift) text += "Shift+";
   return text + page_key_name(key.key);
 }
 

@@ -13,20 +13,10 @@
 #include "bridge/channel_id.hpp"
 #include "bridge/channel_scripts.hpp"
 #include "bridge/channel_service.hpp"
-#include "bridge/main_thread.hpp"
 #include "bridge/reply_channel.hpp"
 #include "bridge/script_evaluator.hpp"
 #include "fuzz_input.hpp"
-
-namespace {
-
-class SameThread final : public vorlix::bridge::MainThread {
- public:
-  bool is_current() const override { return true; }
-  void post(std::function<void()> task) override { task(); }
-};
-
-}  // namespace
+#include "unit/support/main_thread_doubles.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vorlix::bridge;
@@ -54,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   VORLIX_FUZZ_CHECK(stored_id.has_value(), "");
   const ChannelDataId stored = *stored_id;
   ChannelService service(queue);
-  SameThread main_thread;
+  vorlix::test::InlineMainThread main_thread;
   int replies = 0;
   bool got_entry = false;
   ReplyChannel channel(

@@ -8,16 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "acl/scope_store.hpp"
 #include "base/json.hpp"
-#include "bridge/channel_data_queue.hpp"
 #include "bridge/reply_channel.hpp"
 #include "fuzz_input.hpp"
-#include "menu/default_menu.hpp"
-#include "shell/services/menu_service.hpp"
-#include "unit/support/main_thread_doubles.hpp"
-#include "unit/support/recording_scripts.hpp"
-#include "unit/support/worker_pool_doubles.hpp"
+#include "unit/support/menu_service_rig.hpp"
 
 namespace {
 
@@ -52,18 +46,8 @@ class Presenter final : public shell::MenuPresenter {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  test::InlineMainThread main_thread;
-  test::InlineWorkerPool runtime;
-  test::RecordingScripts scripts;
-  acl::ScopeStore scopes;
-  auto tables = std::make_shared<shell::ResourceTables>();
-  shell::MenuService service{
-      shell::MenuServiceSetup{tables, std::make_shared<bridge::ChannelDataQueue>(),
-                              std::make_shared<Presenter>(), "Vorlix", [] {
-                                return menu::build_default_menu(menu::DefaultMenuInputs{
-                                    "Vorlix", "1.0.0", "Vorlix", std::nullopt, std::nullopt});
-                              }}};
-  if (!service.setup(bridge::ServiceContext{main_thread, runtime, scripts, scopes})) return 0;
+  test::MenuServiceRig<Presenter> rig;
+  if (!rig.set_up()) return 0;
 
   fuzz::Fields in(data, size);
   for (int lines = 0; !in.empty() && lines < 64; ++lines) {
@@ -72,15 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (space == std::string_view::npos) continue;
     auto document = json::Document::parse(line.substr(space + 1));
     if (!document) continue;
-    bridge::CommandRequest request;
-    request.command = std::string(line.substr(0, space));
-    request.key = "plugin:menu|" + request.command;
-    request.window_label = "main";
-    request.webview_label = "main";
-    request.payload = std::move(*document);
+    bridge::CommandRequest request =
+        test::menu_request(line.substr(0, space), std::move(*document));
     int replies = 0;
-    bridge::ReplyChannel channel([&](bridge::Reply) { ++replies; }, main_thread);
-    const bool handled = service.handle(request, channel);
+    bridge::ReplyChannel channel([&](bridge::Reply) { ++replies; }, rig.main_thread);
+    const bool handled = rig.service.handle(request, channel);
     VORLIX_FUZZ_CHECK(replies == (handled ? 1 : 0), line);
   }
   return 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/main_thread_check.hpp"
+
 namespace vorlix::platform::gtk {
 namespace {
 
@@ -140,7 +142,10 @@ struct Build {
   std::shared_ptr<const AboutInfo> about;
 };
 
-void on_activate(GtkMenuItem*, gpointer data) { carry_out(*static_cast<const ItemData*>(data)); }
+void on_activate(GtkMenuItem*, gpointer data) {
+  VORLIX_ASSERT_MAIN_THREAD();
+  carry_out(*static_cast<const ItemData*>(data));
+}
 
 bool meaningful(MenuAction action) {
   return action != MenuAction::hide_others && action != MenuAction::services;
@@ -168,7 +173,8 @@ GtkWidget* build_item(const MenuItem& item, const Build& b) {
     const Accelerator& a = *item.accelerator;
     const guint key = gdk_keyval_from_name(a.key.c_str());
     unsigned mods = 0;
-    if (a.modifiers & accel::control) mods |= GDK_CONTROL_MASK;
+    // One Control key on Linux: the main modifier and Control are the same.
+    if (a.modifiers & (accel::primary | accel::control)) mods |= GDK_CONTROL_MASK;
     if (a.modifiers & accel::shift) mods |= GDK_SHIFT_MASK;
     if (a.modifiers & accel::alt) mods |= GDK_MOD1_MASK;
     if (key != GDK_KEY_VoidSymbol && key != 0)
@@ -209,6 +215,7 @@ std::string gtk_mnemonic(std::string_view label) {
 }
 
 void MenuEnvironment::set_app_menu(MenuBar menu, MenuActivationHandler on_activate) {
+  VORLIX_ASSERT_MAIN_THREAD();
   app_menu_ = std::move(menu);
   app_handler_ = std::make_shared<MenuActivationHandler>(std::move(on_activate));
   for (WindowMenu* w : windows_) w->refresh();
@@ -216,6 +223,7 @@ void MenuEnvironment::set_app_menu(MenuBar menu, MenuActivationHandler on_activa
 
 WindowMenu::WindowMenu(GtkWindow* window, GtkBox* content, MenuEnvironment* environment)
     : window_(window), content_(content), environment_(environment) {
+  VORLIX_ASSERT_MAIN_THREAD();
   if (environment_) environment_->windows_.insert(this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroy), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
@@ -223,6 +231,7 @@ WindowMenu::WindowMenu(GtkWindow* window, GtkBox* content, MenuEnvironment* envi
 }
 
 WindowMenu::~WindowMenu() {
+  VORLIX_ASSERT_MAIN_THREAD();
   if (environment_) environment_->windows_.erase(this);
   if (!window_gone_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -258,6 +267,7 @@ void WindowMenu::clear() {
 }
 
 void WindowMenu::set_own(std::optional<MenuBar> menu, MenuActivationHandler on_activate) {
+  VORLIX_ASSERT_MAIN_THREAD();
   own_ = std::move(menu);
   own_handler_ = std::make_shared<MenuActivationHandler>(std::move(on_activate));
   refresh();
@@ -288,6 +298,7 @@ void WindowMenu::refresh() {
 
 Result<void> WindowMenu::popup(MenuItem menu, std::optional<LogicalPosition> at,
                                MenuActivationHandler on_activate) {
+  VORLIX_ASSERT_MAIN_THREAD();
   if (window_gone_) return fail("the window is gone");
   auto handler = std::make_shared<MenuActivationHandler>(std::move(on_activate));
   // The About information of a context menu: the application's, if any.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/main_thread_check.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/download_strip.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
@@ -24,6 +25,7 @@ class NativeWindow final : public Window {
       : options_(std::move(options)), callbacks_(std::move(callbacks)), menus_(menus) {}
 
   ~NativeWindow() override {
+    VORLIX_ASSERT_MAIN_THREAD();
     menu_.reset();
     web_view_.reset();
     if (settings_) g_signal_handlers_disconnect_by_data(settings_, this);
@@ -92,6 +94,7 @@ class NativeWindow final : public Window {
   const std::string& label() const override { return options_.label; }
 
   Result<WebView*> add_web_view(WebViewOptions options) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (web_view_) return fail("window \"" + options_.label + "\" already has a web view");
     auto view = GtkWebView::create(std::move(options), GTK_WIDGET(window_.get()));
     if (!view) return std::unexpected(view.error());
@@ -105,14 +108,25 @@ class NativeWindow final : public Window {
   }
   WebView* web_view() override { return web_view_.get(); }
 
-  void show() override { gtk_widget_show_all(GTK_WIDGET(window_.get())); }
-  void focus() override { gtk_window_present(window_.get()); }
+  void show() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    gtk_widget_show_all(GTK_WIDGET(window_.get()));
+  }
+  void focus() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    gtk_window_present(window_.get());
+  }
   void present(std::string_view activation_token) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     present_window(window_.get(), activation_token);
   }
   // Goes through delete-event, as the close button does.
-  void request_close() override { gtk_window_close(window_.get()); }
+  void request_close() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    gtk_window_close(window_.get());
+  }
   void destroy() override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
   }
 
@@ -147,14 +161,19 @@ class NativeWindow final : public Window {
     GdkWindow* g = gdk();
     return g && (gdk_window_get_state(g) & GDK_WINDOW_STATE_FULLSCREEN);
   }
-  void iconify() override { gtk_window_iconify(window_.get()); }
+  void iconify() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    gtk_window_iconify(window_.get());
+  }
   void toggle_maximize() override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (is_maximized())
       gtk_window_unmaximize(window_.get());
     else
       gtk_window_maximize(window_.get());
   }
   void set_fullscreen(bool on) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (on)
       gtk_window_fullscreen(window_.get());
     else
@@ -166,36 +185,50 @@ class NativeWindow final : public Window {
     return window_trait(window_.get(), remembered_, trait);
   }
   Result<void> set_trait(WindowTrait trait, bool on) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return set_window_trait(window_.get(), remembered_, trait, on);
   }
   Result<void> set_title(std::string_view title) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     gtk_window_set_title(window_.get(), std::string(title).c_str());
     return {};
   }
-  Result<void> set_maximized(bool on) override { return set_window_maximized(window_.get(), on); }
+  Result<void> set_maximized(bool on) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return set_window_maximized(window_.get(), on);
+  }
   Result<void> set_outer_position(PhysicalPosition position) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return move_window(window_.get(), position);
   }
   Result<void> set_inner_size(PhysicalSize size) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return resize_window(window_.get(), size);
   }
   Result<void> set_size_limits(std::optional<PhysicalSize> min,
                                std::optional<PhysicalSize> max) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return set_window_size_limits(window_.get(), min, max);
   }
-  Result<void> begin_move_drag() override { return begin_window_move_drag(window_.get()); }
+  Result<void> begin_move_drag() override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return begin_window_move_drag(window_.get());
+  }
   Result<void> set_icon(std::string_view rgba, int width, int height) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     return set_window_icon(window_.get(), rgba, width, height);
   }
 
   Result<void> set_menu_bar(std::optional<MenuBar> menu,
                             MenuActivationHandler on_activate) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
     menu_->set_own(std::move(menu), std::move(on_activate));
     return {};
   }
   Result<void> popup_menu(MenuItem menu, std::optional<LogicalPosition> at,
                           MenuActivationHandler on_activate) override {
+    VORLIX_ASSERT_MAIN_THREAD();
     if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
     return menu_->popup(std::move(menu), at, std::move(on_activate));
   }
@@ -278,6 +311,7 @@ class NativeWindow final : public Window {
 
 Result<std::unique_ptr<Window>> create_gtk_window(WindowOptions options, WindowCallbacks callbacks,
                                                   MenuEnvironment* menus) {
+  VORLIX_ASSERT_MAIN_THREAD();
   auto window = std::make_unique<NativeWindow>(std::move(options), std::move(callbacks), menus);
   if (auto built = window->build(); !built) return std::unexpected(built.error());
   return window;

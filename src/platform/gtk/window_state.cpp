@@ -35,6 +35,12 @@ std::string window_title(GtkWindow* window) {
 
 bool window_trait(GtkWindow* window, const RememberedTraits& remembered, WindowTrait trait) {
   switch (trait) {
+    case WindowTrait::focused:
+      return gtk_window_is_active(window);
+    case WindowTrait::fullscreen:
+      return (gdk_state(window) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    case WindowTrait::maximized:
+      return gtk_window_is_maximized(window);
     case WindowTrait::minimized:
       return (gdk_state(window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
     case WindowTrait::visible:
@@ -64,6 +70,19 @@ bool window_trait(GtkWindow* window, const RememberedTraits& remembered, WindowT
 Result<void> set_window_trait(GtkWindow* window, RememberedTraits& remembered, WindowTrait trait,
                               bool on) {
   switch (trait) {
+    case WindowTrait::focused:
+      // The window manager gives focus; nothing takes it away on request.
+      if (!on) return fail("a window's focus can only be given");
+      gtk_window_present(window);
+      return {};
+    case WindowTrait::fullscreen:
+      if (on)
+        gtk_window_fullscreen(window);
+      else
+        gtk_window_unfullscreen(window);
+      return {};
+    case WindowTrait::maximized:
+      return set_window_maximized(window, on);
     case WindowTrait::minimized:
       if (on)
         gtk_window_iconify(window);

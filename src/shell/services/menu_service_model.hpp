@@ -48,7 +48,7 @@ class MenuNode final : public Resource {
   std::optional<menu::LinuxKey> accelerator;
   std::shared_ptr<const ImageResource> icon;
   std::optional<menu::ItemKind> predefined;  // predefined items only
-  menu::Action action = menu::Action::none;  // predefined items only
+  MenuAction action = MenuAction::none;      // predefined items only
   std::vector<std::shared_ptr<MenuNode>> children;
   // Where activations go: the channel given when the node was created. An
   // item without one reports on the channel of the menu being shown.
@@ -69,7 +69,7 @@ struct MenuTree {
   // Predefined items: the platform carries out `action` itself (copy, quit,
   // ...) and does not report the activation; Separator draws a separator.
   std::optional<menu::ItemKind> predefined;
-  menu::Action action = menu::Action::none;
+  MenuAction action = MenuAction::none;
   std::vector<MenuTree> children;
 
   bool operator==(const MenuTree&) const = default;

@@ -17,20 +17,8 @@
 
 namespace vorlix::shell {
 
-enum class WindowFlag {
-  focused,
-  fullscreen,
-  minimized,
-  maximized,
-  decorated,
-  resizable,
-  maximizable,
-  minimizable,
-  closable,
-  visible,
-  enabled,  // accepts input
-  always_on_top,
-};
+// The window properties the queries read, by the platform's names.
+using platform::WindowTrait;
 
 // A size or position argument: logical pixels unless `physical`.
 struct SizeValue {
@@ -80,7 +68,7 @@ class HostWindow {
   virtual platform::PhysicalPosition inner_position() const = 0;
   virtual platform::PhysicalPosition outer_position() const = 0;
   virtual double scale_factor() const = 0;
-  virtual bool flag(WindowFlag flag) const = 0;
+  virtual bool trait(WindowTrait trait) const = 0;
   virtual std::string title() const = 0;
   virtual platform::Theme theme() const = 0;
   // The monitor holding most of the window, if any.

@@ -94,9 +94,9 @@ Result<Json> mobile_only(S&, const CommandCall&, NoArgs) { return nullptr; }
 
 // Queries about one window.
 
-template <WindowFlag Flag>
+template <WindowTrait Trait>
 Result<Json> flag(S&, const CommandCall&, WindowTarget w) {
-  return w.target->flag(Flag);
+  return w.target->trait(Trait);
 }
 Result<Json> scale_factor(S&, const CommandCall&, WindowTarget w) {
   return w.target->scale_factor();
@@ -122,7 +122,7 @@ Result<Json> theme(S&, const CommandCall&, WindowTarget w) { return theme_name(w
 // What a double click on a drag region does: nothing for a window whose
 // size the user may not change.
 Result<Json> internal_toggle_maximize(S&, const CommandCall&, WindowTarget w) {
-  if (w.target->flag(WindowFlag::resizable) && w.target->flag(WindowFlag::maximizable))
+  if (w.target->trait(WindowTrait::resizable) && w.target->trait(WindowTrait::maximizable))
     VORLIX_TRY(w.target->toggle_maximize());
   return nullptr;
 }
@@ -175,9 +175,9 @@ Result<void> set_theme(HostWindow& w, std::optional<std::string> name) {
 }
 
 constexpr auto read_window = read_target<HostWindow>;
-template <WindowFlag F>
+template <WindowTrait T>
 constexpr Command<S> flag_query(std::string_view name) {
-  return command<S, read_window, flag<F>>(name);
+  return command<S, read_window, flag<T>>(name);
 }
 template <ChangeArg Arg, auto Handle, const char* Key = kValueKey>
 constexpr Command<S> window_change(std::string_view name) {
@@ -199,18 +199,18 @@ constexpr auto kCommands = std::to_array<Command<S>>({
     command<S, read_no_args<S>, mobile_only>("activity_name"),
     command<S, read_no_args<S>, mobile_only>("scene_identifier"),
 
-    flag_query<WindowFlag::fullscreen>("is_fullscreen"),
-    flag_query<WindowFlag::minimized>("is_minimized"),
-    flag_query<WindowFlag::maximized>("is_maximized"),
-    flag_query<WindowFlag::focused>("is_focused"),
-    flag_query<WindowFlag::decorated>("is_decorated"),
-    flag_query<WindowFlag::resizable>("is_resizable"),
-    flag_query<WindowFlag::maximizable>("is_maximizable"),
-    flag_query<WindowFlag::minimizable>("is_minimizable"),
-    flag_query<WindowFlag::closable>("is_closable"),
-    flag_query<WindowFlag::visible>("is_visible"),
-    flag_query<WindowFlag::enabled>("is_enabled"),
-    flag_query<WindowFlag::always_on_top>("is_always_on_top"),
+    flag_query<WindowTrait::fullscreen>("is_fullscreen"),
+    flag_query<WindowTrait::minimized>("is_minimized"),
+    flag_query<WindowTrait::maximized>("is_maximized"),
+    flag_query<WindowTrait::focused>("is_focused"),
+    flag_query<WindowTrait::decorated>("is_decorated"),
+    flag_query<WindowTrait::resizable>("is_resizable"),
+    flag_query<WindowTrait::maximizable>("is_maximizable"),
+    flag_query<WindowTrait::minimizable>("is_minimizable"),
+    flag_query<WindowTrait::closable>("is_closable"),
+    flag_query<WindowTrait::visible>("is_visible"),
+    flag_query<WindowTrait::enabled>("is_enabled"),
+    flag_query<WindowTrait::always_on_top>("is_always_on_top"),
     command<S, read_window, scale_factor>("scale_factor"),
     command<S, read_window, inner_position>("inner_position"),
     command<S, read_window, outer_position>("outer_position"),

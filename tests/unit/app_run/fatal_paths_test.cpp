@@ -16,6 +16,7 @@
 #include "app/run.hpp"
 #include "app/toolkit.hpp"
 #include "unit/support/child_process.hpp"
+#include "unit/support/platform_doubles.hpp"
 
 namespace vorlix {
 namespace {
@@ -24,7 +25,7 @@ using Outcome = test::ChildOutcome;
 using test::in_child;
 
 // A platform with no windowing: windows fail to be created.
-class HeadlessPlatform final : public platform::Platform {
+class HeadlessPlatform final : public test::BarePlatform {
  public:
   int run(std::function<void()> on_ready) override {
     on_ready();
@@ -41,14 +42,9 @@ class HeadlessPlatform final : public platform::Platform {
     quit_ = true;
   }
   void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
-  bool is_main_thread() const override { return true; }
-  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
   Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
                                                           platform::WindowCallbacks) override {
     return fail("no display in this test");
-  }
-  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
-    return {};
   }
 
  private:
@@ -59,7 +55,7 @@ class HeadlessPlatform final : public platform::Platform {
 
 // A platform whose loop is GLib's and runs one posted callback from it, as
 // the toolkit runs every event handler: `task` is what the callback does.
-class GLibLoopPlatform final : public platform::Platform {
+class GLibLoopPlatform final : public test::BarePlatform {
  public:
   explicit GLibLoopPlatform(std::function<void()> task) : task_(std::move(task)) {}
   int run(std::function<void()> on_ready) override {
@@ -78,14 +74,9 @@ class GLibLoopPlatform final : public platform::Platform {
     if (loop_) g_main_loop_quit(loop_);
   }
   void post(std::function<void()>) override {}
-  bool is_main_thread() const override { return true; }
-  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
   Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
                                                           platform::WindowCallbacks) override {
     return fail("no display in this test");
-  }
-  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
-    return {};
   }
 
  private:

@@ -28,7 +28,7 @@ struct ExpectedSubmenu {
   std::vector<Row> rows;
 };
 
-KeyEquivalent cmd(char k) { return KeyEquivalent{k, modifier::primary}; }
+KeyEquivalent cmd(char k) { return KeyEquivalent{k, accel::primary}; }
 const Row separator{K::separator, "", std::nullopt, ""};
 
 Menu build(std::string_view running_name = "Vorlix") {
@@ -48,7 +48,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
            {K::services, "Services", std::nullopt, "", false},
            separator,
            {K::hide, "Hide Vorlix", cmd('h'), "hide:"},
-           {K::hide_others, "Hide Others", KeyEquivalent{'h', modifier::primary | modifier::alt},
+           {K::hide_others, "Hide Others", KeyEquivalent{'h', accel::primary | accel::alt},
             "hideOtherApplications:", false},
            separator,
            {K::quit, "Quit Vorlix", cmd('q'), "terminate:"},
@@ -57,7 +57,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
       {"Edit",
        {
            {K::undo, "Undo", cmd('z'), "undo:"},
-           {K::redo, "Redo", KeyEquivalent{'z', modifier::primary | modifier::shift}, "redo:"},
+           {K::redo, "Redo", KeyEquivalent{'z', accel::primary | accel::shift}, "redo:"},
            separator,
            {K::cut, "Cu&t", cmd('x'), "cut:"},
            {K::copy, "&Copy", cmd('c'), "copy:"},
@@ -66,7 +66,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
        }},
       {"View",
        {{K::toggle_full_screen, "Toggle Full Screen",
-         KeyEquivalent{'f', modifier::primary | modifier::control}, "toggleFullScreen:"}}},
+         KeyEquivalent{'f', accel::primary | accel::control}, "toggleFullScreen:"}}},
       {"Window",
        {
            {K::minimize, "&Minimize", cmd('m'), "performMiniaturize:"},
@@ -136,17 +136,11 @@ TEST(DefaultMenu, NoShowAllOrBringAllToFront) {
 }
 
 TEST(DefaultMenu, AboutInformationHoldsOnlyNameAndVersion) {
-  const AboutInfo about = build().about;
-  EXPECT_EQ(about.name, "Vorlix");
-  EXPECT_EQ(about.version, "1.0.0");
-  EXPECT_FALSE(about.short_version);
-  EXPECT_FALSE(about.copyright);
-  EXPECT_TRUE(about.authors.empty());
-  EXPECT_FALSE(about.comments);
-  EXPECT_FALSE(about.license);
-  EXPECT_FALSE(about.website);
-  EXPECT_FALSE(about.website_label);
-  EXPECT_FALSE(about.credits);
+  // Nothing else: no copyright, authors or icon (the shell adds the icon).
+  AboutInfo expected;
+  expected.name = "Vorlix";
+  expected.version = "1.0.0";
+  EXPECT_EQ(build().about, expected);
 }
 
 TEST(DefaultMenu, CopyrightAndPublisherPassWhenSet) {

@@ -49,7 +49,7 @@ TEST(LinuxKeys, DefaultMenuMapping) {
 
 // Only the exact full-screen chord becomes F11; Ctrl+F alone stays a letter.
 TEST(LinuxKeys, OnlyControlCommandFBecomesF11) {
-  using namespace modifier;
+  using namespace accel;
   EXPECT_EQ(linux_key({'f', primary}), (LinuxKey{"f", control}));
   EXPECT_EQ(linux_key({'f', primary | shift | control}), (LinuxKey{"f", control | shift}));
   EXPECT_EQ(linux_key({'f', control}), (LinuxKey{"f", control}));

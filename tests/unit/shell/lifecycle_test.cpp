@@ -1,179 +1,31 @@
 // The shell's lifecycle against a scripted platform: ready creates the
 // configured windows, a close request closes unless a listener keeps the
-// window, the last window gone ends the loop with 0, clean-up runs in order.
+// window, the last window gone ends the loop with 0, clean-up empties the
+// resource tables.
+#include "shell/lifecycle.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 
+#include "acl/scope_store.hpp"
+#include "base/json.hpp"
+#include "bridge/event_window.hpp"
+#include "bridge/service_registry.hpp"
 #include "shell/app.hpp"
+#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/platform_doubles.hpp"
+#include "unit/support/recording_scripts.hpp"
+#include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::shell {
 namespace {
 
-struct Journal {
-  std::vector<std::string> lines;
-};
-
-class ScriptedWebView final : public platform::WebView {
- public:
-  ScriptedWebView(platform::WebViewOptions options, Journal& journal)
-      : options_(std::move(options)), journal_(journal) {}
-  const std::string& label() const override { return options_.label; }
-  void load_url(std::string_view url) override {
-    journal_.lines.push_back("load " + std::string(url));
-  }
-  void reload() override { journal_.lines.push_back("reload " + options_.label); }
-  void evaluate_script(std::string_view s) override {
-    journal_.lines.push_back("eval " + std::string(s));
-  }
-  std::string url() const override { return options_.url; }
-  platform::WebViewOptions options_;
-
- private:
-  Journal& journal_;
-};
-
-class ScriptedWindow final : public platform::Window {
- public:
-  ScriptedWindow(platform::WindowOptions options, platform::WindowCallbacks callbacks,
-                 Journal& journal)
-      : options_(std::move(options)), callbacks_(std::move(callbacks)), journal_(journal) {}
-  const std::string& label() const override { return options_.label; }
-  Result<platform::WebView*> add_web_view(platform::WebViewOptions options) override {
-    view_ = std::make_unique<ScriptedWebView>(std::move(options), journal_);
-    journal_.lines.push_back("web view " + view_->label() + " " + view_->options_.url);
-    return view_.get();
-  }
-  platform::WebView* web_view() override { return view_.get(); }
-  void show() override {}
-  void focus() override {}
-  void request_close() override {
-    const bool keep = callbacks_.on_close_requested && callbacks_.on_close_requested();
-    journal_.lines.push_back(keep ? "close kept" : "close accepted");
-    if (!keep) destroy();
-  }
-  void destroy() override {
-    if (destroyed_) return;
-    destroyed_ = true;
-    auto cb = callbacks_.on_destroyed;
-    if (cb) cb();
-  }
-  platform::PhysicalSize inner_size() const override { return {}; }
-  platform::PhysicalSize outer_size() const override { return {}; }
-  platform::PhysicalPosition inner_position() const override { return {}; }
-  platform::PhysicalPosition outer_position() const override { return {}; }
-  double scale_factor() const override { return 1; }
-  bool is_focused() const override { return true; }
-  bool is_maximized() const override { return false; }
-  bool is_fullscreen() const override { return false; }
-  void iconify() override {}
-  void toggle_maximize() override {}
-  void set_fullscreen(bool) override {}
-
-  platform::WindowOptions options_;
-  platform::WindowCallbacks callbacks_;
-  std::unique_ptr<ScriptedWebView> view_;
-
- private:
-  Journal& journal_;
-  bool destroyed_ = false;
-};
-
-// A task given to run_later: the test fires it by hand.
-struct Timer {
-  std::chrono::milliseconds delay;
-  std::function<void()> task;
-  bool cancelled = false;
-  bool fired = false;
-};
-
-// Runs `steps` one per loop turn after ready; the loop ends on quit or when
-// nothing is left to do (status 99). Timers never fire by themselves.
-class ScriptedPlatform final : public platform::Platform {
- public:
-  struct Handle final : platform::DelayedTask {
-    explicit Handle(std::shared_ptr<Timer> t) : timer(std::move(t)) {}
-    ~Handle() override {
-      if (!timer->fired) timer->cancelled = true;
-    }
-    std::shared_ptr<Timer> timer;
-  };
-  Result<std::unique_ptr<platform::DelayedTask>> run_later(std::chrono::milliseconds delay,
-                                                           std::function<void()> task) override {
-    auto timer = std::make_shared<Timer>(Timer{delay, std::move(task)});
-    timers.push_back(timer);
-    return std::make_unique<Handle>(timer);
-  }
-  // Fires the timer as the loop would, if it is still wanted.
-  static void fire(const std::shared_ptr<Timer>& timer) {
-    ASSERT_FALSE(timer->cancelled);
-    ASSERT_FALSE(timer->fired);
-    timer->fired = true;
-    auto task = std::move(timer->task);
-    task();
-  }
-  std::vector<std::shared_ptr<Timer>> timers;
-
-  ScriptedPlatform(Journal& journal, std::deque<std::function<void(ScriptedPlatform&)>> steps)
-      : journal_(journal), steps_(std::move(steps)) {}
-  int run(std::function<void()> on_ready) override {
-    on_ready();
-    while (!quit_) {
-      if (!tasks_.empty()) {
-        auto t = std::move(tasks_.front());
-        tasks_.pop_front();
-        t();
-      } else if (!steps_.empty()) {
-        auto s = std::move(steps_.front());
-        steps_.pop_front();
-        s(*this);
-      } else {
-        return 99;
-      }
-    }
-    return code_;
-  }
-  void quit(int code) override {
-    journal_.lines.push_back("quit " + std::to_string(code));
-    code_ = code;
-    quit_ = true;
-  }
-  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
-  bool is_main_thread() const override { return true; }
-  std::optional<platform::Monitor> primary_monitor() const override {
-    platform::Monitor m;
-    m.bounds = m.work_area = {{0, 0}, {1920, 1080}};
-    return m;
-  }
-  Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions options,
-                                                          platform::WindowCallbacks cbs) override {
-    journal_.lines.push_back("window " + options.label + " " + options.title);
-    auto w = std::make_unique<ScriptedWindow>(std::move(options), std::move(cbs), journal_);
-    last_window = w.get();
-    return w;
-  }
-  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
-    return {};
-  }
-  bool hold_quit_for_downloads(std::function<void()> quit) override {
-    if (!downloads_running) return false;
-    journal_.lines.push_back("asked about downloads");
-    held_quit = std::move(quit);
-    return true;
-  }
-  ScriptedWindow* last_window = nullptr;
-  bool downloads_running = false;
-  std::function<void()> held_quit;  // what a yes to the question runs
-
- private:
-  Journal& journal_;
-  std::deque<std::function<void(ScriptedPlatform&)>> steps_;
-  std::deque<std::function<void()>> tasks_;
-  bool quit_ = false;
-  int code_ = 0;
-};
+using test::Journal;
+using test::StepPlatform;
+using test::Timer;
 
 ConfigRecord main_record() {
   ConfigRecord record;
@@ -182,85 +34,41 @@ ConfigRecord main_record() {
   return record;
 }
 
-std::unique_ptr<App> build(Journal& journal,
-                           std::deque<std::function<void(ScriptedPlatform&)>> steps) {
+std::unique_ptr<App> build(Journal& journal, std::deque<StepPlatform::Step> steps) {
   auto app =
       App::build(Builder{}, main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
-        return std::make_unique<ScriptedPlatform>(journal, std::move(steps));
+        return std::make_unique<StepPlatform>(journal, std::move(steps));
       });
   EXPECT_TRUE(app.has_value());
   return std::move(*app);
 }
 
-void hook_journal(App& app, Journal& journal) {
-  auto& h = app.hooks();
-  h.window_destroyed = [&](const std::string& l) {
-    journal.lines.push_back("destroyed event " + l);
-  };
-  h.close_requested = [&](const std::string& l) { journal.lines.push_back("close event " + l); };
-  h.exit_event = [&] { journal.lines.push_back("exit event"); };
-  h.clear_app_resources = [&] { journal.lines.push_back("clear app"); };
-  h.clear_window_resources = [&](const std::string& l) {
-    journal.lines.push_back("clear window " + l);
-  };
-  h.clear_webview_resources = [&](const std::string& l) {
-    journal.lines.push_back("clear webview " + l);
-  };
-}
-
-TEST(Lifecycle, ClosingTheOnlyWindowEndsWithZeroAfterTheDestroyedEvent) {
+TEST(Lifecycle, ClosingTheOnlyWindowEndsWithZero) {
   Journal journal;
-  auto app = build(journal, {[](ScriptedPlatform& p) { p.last_window->request_close(); }});
-  hook_journal(*app, journal);
+  auto app = build(journal, {[](StepPlatform& p) { p.last_window->request_close(); }});
   EXPECT_EQ(app->run(), 0);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                               "window main Vorlix",
-                               "web view main http://127.0.0.1:1/panel",
-                               "close accepted",
-                               "destroyed event main",
-                               "quit 0",
-                               "exit event",
-                               "clear app",
-                           }));
+  EXPECT_EQ(journal, (Journal{
+                         "window main Vorlix",
+                         "web view main http://127.0.0.1:1/panel",
+                         "close accepted",
+                         "quit 0",
+                     }));
   EXPECT_TRUE(app->windows().empty());
 }
 
-TEST(Lifecycle, ACloseListenerKeepsTheWindowAndQuitStillEndsWithZero) {
-  Journal journal;
-  App* app_ptr = nullptr;
-  auto app = build(journal, {[](ScriptedPlatform& p) { p.last_window->request_close(); },
-                             [&](ScriptedPlatform&) { app_ptr->quit(); }});
-  app_ptr = app.get();
-  hook_journal(*app, journal);
-  app->hooks().has_close_listener = [](const std::string& label) { return label == "main"; };
-  EXPECT_EQ(app->run(), 0);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                               "window main Vorlix",
-                               "web view main http://127.0.0.1:1/panel",
-                               "close event main",
-                               "close kept",
-                               "quit 0",
-                               "exit event",
-                               "clear app",
-                               "clear window main",
-                               "clear webview main",
-                           }));
-  EXPECT_NE(app->windows().find("main"), nullptr);
-}
-
 TEST(Lifecycle, RunningDownloadsAskBeforeTheLastWindowCloses) {
-  // Kept: the question holds the close; a yes closes the window and quits.
+  // The question holds the close; a yes closes the window and quits, a no
+  // leaves everything as it was.
   for (const bool yes : {false, true}) {
     Journal journal;
-    auto app = build(journal, {[](ScriptedPlatform& p) {
+    auto app = build(journal, {[](StepPlatform& p) {
                                  p.downloads_running = true;
                                  p.last_window->request_close();
                                },
-                               [yes](ScriptedPlatform& p) {
+                               [yes](StepPlatform& p) {
                                  if (yes && p.held_quit) p.held_quit();
                                }});
-    hook_journal(*app, journal);
-    std::vector<std::string> expected{
+    Journal expected{
         "window main Vorlix",
         "web view main http://127.0.0.1:1/panel",
         "asked about downloads",
@@ -268,55 +76,30 @@ TEST(Lifecycle, RunningDownloadsAskBeforeTheLastWindowCloses) {
     };
     if (yes) {
       EXPECT_EQ(app->run(), 0);
-      for (const char* line : {"destroyed event main", "quit 0", "exit event", "clear app"})
-        expected.push_back(line);
+      expected.push_back("quit 0");
+      EXPECT_TRUE(app->windows().empty());
     } else {
       EXPECT_EQ(app->run(), 99);  // nothing quit the loop
-      for (const char* line :
-           {"exit event", "clear app", "clear window main", "clear webview main"})
-        expected.push_back(line);
+      EXPECT_NE(app->windows().find("main"), nullptr);
     }
-    EXPECT_EQ(journal.lines, expected) << (yes ? "yes" : "no");
+    EXPECT_EQ(journal, expected) << (yes ? "yes" : "no");
   }
-}
-
-TEST(Lifecycle, ThePageCloseListenerComesBeforeTheDownloadsQuestion) {
-  Journal journal;
-  auto app = build(journal, {[](ScriptedPlatform& p) {
-                     p.downloads_running = true;
-                     p.last_window->request_close();
-                   }});
-  hook_journal(*app, journal);
-  app->hooks().has_close_listener = [](const std::string&) { return true; };
-  EXPECT_EQ(app->run(), 99);
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                               "window main Vorlix",
-                               "web view main http://127.0.0.1:1/panel",
-                               "close event main",
-                               "close kept",
-                               "exit event",
-                               "clear app",
-                               "clear window main",
-                               "clear webview main",
-                           }));
 }
 
 TEST(Lifecycle, ContentProcessEndReloadsTheSameView) {
   Journal journal;
   App* app_ptr = nullptr;
-  auto app = build(journal, {[](ScriptedPlatform& p) {
-                               p.last_window->view_->options_.on_web_process_terminated();
-                             },
-                             [&](ScriptedPlatform&) { app_ptr->quit(); }});
+  auto app = build(
+      journal, {[](StepPlatform& p) { p.last_window->view->options.on_web_process_terminated(); },
+                [&](StepPlatform&) { app_ptr->quit(); }});
   app_ptr = app.get();
   EXPECT_EQ(app->run(), 0);
-  EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "reload main"),
-            journal.lines.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "reload main"), journal.end());
   EXPECT_NE(app->windows().find("main"), nullptr);
 }
 
 size_t count(const Journal& journal, const std::string& line) {
-  return static_cast<size_t>(std::count(journal.lines.begin(), journal.lines.end(), line));
+  return static_cast<size_t>(std::count(journal.begin(), journal.end(), line));
 }
 
 // A content process that keeps ending: the first reload at once, the next
@@ -325,41 +108,41 @@ size_t count(const Journal& journal, const std::string& line) {
 TEST(Lifecycle, RepeatedContentProcessEndsWaitLongerBeforeReloading) {
   Journal journal;
   App* app_ptr = nullptr;
-  auto end_process = [](ScriptedPlatform& p) {
-    p.last_window->view_->options_.on_web_process_terminated();
+  auto end_process = [](StepPlatform& p) {
+    p.last_window->view->options.on_web_process_terminated();
   };
-  auto commit = [](ScriptedPlatform& p) {
-    p.last_window->view_->options_.on_main_frame_commit("http://127.0.0.1:1/panel");
+  auto commit = [](StepPlatform& p) {
+    p.last_window->view->options.on_main_frame_commit("http://127.0.0.1:1/panel");
   };
   auto app = build(journal, {commit, end_process,
-                             [&](ScriptedPlatform& p) {
+                             [&](StepPlatform& p) {
                                EXPECT_EQ(count(journal, "reload main"), 1u);
                                EXPECT_TRUE(p.timers.empty());
                              },
                              commit, end_process,
-                             [&](ScriptedPlatform& p) {
+                             [&](StepPlatform& p) {
                                EXPECT_EQ(count(journal, "reload main"), 1u);
                                ASSERT_EQ(p.timers.size(), 1u);
                                EXPECT_EQ(p.timers[0]->delay, std::chrono::milliseconds{1000});
                              },
                              // A second end while the reload waits changes nothing.
                              end_process,
-                             [&](ScriptedPlatform& p) {
+                             [&](StepPlatform& p) {
                                EXPECT_EQ(p.timers.size(), 1u);
-                               ScriptedPlatform::fire(p.timers[0]);
+                               EXPECT_TRUE(StepPlatform::fire(p.timers[0]));
                                EXPECT_EQ(count(journal, "reload main"), 2u);
                              },
                              commit, end_process,
-                             [&](ScriptedPlatform& p) {
+                             [&](StepPlatform& p) {
                                ASSERT_EQ(p.timers.size(), 2u);
                                EXPECT_EQ(p.timers[1]->delay, std::chrono::milliseconds{2000});
                              },
                              commit,
-                             [&](ScriptedPlatform& p) {
+                             [&](StepPlatform& p) {
                                EXPECT_TRUE(p.timers[1]->cancelled);
                                EXPECT_EQ(count(journal, "reload main"), 2u);
                              },
-                             [&](ScriptedPlatform&) { app_ptr->quit(); }});
+                             [&](StepPlatform&) { app_ptr->quit(); }});
   app_ptr = app.get();
   EXPECT_EQ(app->run(), 0);
 }
@@ -368,11 +151,11 @@ TEST(Lifecycle, RepeatedContentProcessEndsWaitLongerBeforeReloading) {
 TEST(Lifecycle, AWaitingReloadGoesWithItsWindow) {
   Journal journal;
   std::shared_ptr<Timer> waiting;
-  auto end_process = [](ScriptedPlatform& p) {
-    p.last_window->view_->options_.on_web_process_terminated();
+  auto end_process = [](StepPlatform& p) {
+    p.last_window->view->options.on_web_process_terminated();
   };
-  auto app = build(journal, {end_process, end_process, [](ScriptedPlatform&) {},
-                             [&](ScriptedPlatform& p) {
+  auto app = build(journal, {end_process, end_process, [](StepPlatform&) {},
+                             [&](StepPlatform& p) {
                                ASSERT_EQ(p.timers.size(), 1u);
                                waiting = p.timers[0];
                                EXPECT_FALSE(waiting->cancelled);
@@ -387,7 +170,7 @@ TEST(Lifecycle, AWaitingReloadGoesWithItsWindow) {
 TEST(Lifecycle, FatalInsideTheLoopStopsWith101) {
   Journal journal;
   App* app_ptr = nullptr;
-  auto app = build(journal, {[&](ScriptedPlatform&) { app_ptr->fatal("something broke"); }});
+  auto app = build(journal, {[&](StepPlatform&) { app_ptr->fatal("something broke"); }});
   app_ptr = app.get();
   testing::internal::CaptureStderr();
   EXPECT_EQ(app->run(), 101);
@@ -412,11 +195,10 @@ TEST(Lifecycle, ServicesAreSetUpOnceInRegistryOrder) {
   ASSERT_TRUE(builder.register_service(std::make_shared<Counting>("opener", log)));
   ASSERT_TRUE(builder.register_service(std::make_shared<Counting>("second", log)));
   Journal journal;
-  auto app = App::build(std::move(builder), main_record(),
-                        [&]() -> Result<std::unique_ptr<platform::Platform>> {
-                          return std::make_unique<ScriptedPlatform>(
-                              journal, std::deque<std::function<void(ScriptedPlatform&)>>{});
-                        });
+  auto app = App::build(
+      std::move(builder), main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
+        return std::make_unique<StepPlatform>(journal, std::deque<StepPlatform::Step>{});
+      });
   ASSERT_TRUE(app.has_value());
   EXPECT_EQ(log, (std::vector<std::string>{"opener", "second"}));
   ASSERT_TRUE((*app)->bridge_host().set_up_services());
@@ -433,13 +215,162 @@ TEST(Lifecycle, ServiceSetUpFailureFailsTheBuild) {
   Builder builder;
   ASSERT_TRUE(builder.register_service(std::make_shared<Failing>()));
   Journal journal;
-  auto app = App::build(std::move(builder), main_record(),
-                        [&]() -> Result<std::unique_ptr<platform::Platform>> {
-                          return std::make_unique<ScriptedPlatform>(
-                              journal, std::deque<std::function<void(ScriptedPlatform&)>>{});
-                        });
+  auto app = App::build(
+      std::move(builder), main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
+        return std::make_unique<StepPlatform>(journal, std::deque<StepPlatform::Step>{});
+      });
   ASSERT_FALSE(app.has_value());
   EXPECT_EQ(app.error().message, "no launcher");
+}
+
+// The shell's events, as page listeners hear them: each delivery the event
+// service asks for, as "event <name> to <web view>".
+std::optional<std::string> delivery_line(const test::Evaluation& evaluation) {
+  static constexpr std::string_view kDelivery = "{\"event\":\"";
+  const auto at = evaluation.script.find(kDelivery);
+  if (at == std::string::npos) return std::nullopt;
+  const auto start = at + kDelivery.size();
+  return "event " + evaluation.script.substr(start, evaluation.script.find('"', start) - start) +
+         " to " + evaluation.webview;
+}
+
+// A resource of the page's making, as far as the tables care.
+struct Held final : Resource {
+  std::string_view kind() const override { return "held"; }
+};
+
+// A lifecycle with the real event service (its workers held by the test),
+// resource tables and channel queue, over a StepPlatform.
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void run_with(std::deque<StepPlatform::Step> steps) {
+    platform = std::make_unique<StepPlatform>(journal, std::move(steps));
+    BridgeHostSetup setup;
+    setup.registry = std::make_shared<bridge::ServiceRegistry>();
+    setup.access_base = *Url::parse("http://127.0.0.1:1/");
+    host = std::make_unique<BridgeHost>(*platform, windows, std::move(setup));
+    scripts.on_evaluate = [this](const test::Evaluation& evaluation) {
+      if (auto line = delivery_line(evaluation)) journal.push_back(*line);
+    };
+    ASSERT_TRUE(events->setup(bridge::ServiceContext{main_thread, workers, scripts, scopes}));
+    lifecycle = std::make_unique<Lifecycle>(LifecycleParts{
+        .record = record,
+        .platform = *platform,
+        .windows = windows,
+        .host = *host,
+        .events = events,
+        .resources = resources,
+        .channel_data = channel_data,
+        .app_service = nullptr,
+    });
+    exit_code = platform->run([&] { ASSERT_TRUE(lifecycle->create_configured_windows()); });
+    lifecycle->exit_cleanup();
+  }
+
+  // Page script in the web view "main" listens for `event` on its window.
+  void listen(std::string_view event) {
+    bridge::CommandRequest request;
+    request.key = "plugin:event|listen";
+    request.command = "listen";
+    request.webview_label = request.window_label = "main";
+    request.load = host->loads().current("main").value_or(0);
+    request.document = "doc-main";
+    const std::string payload = "{\"event\":\"" + std::string(event) +
+                                "\",\"target\":{\"kind\":\"Window\",\"label\":\"main\"}"
+                                ",\"handler\":1}";
+    request.payload = *json::Document::parse(payload);
+    std::optional<bridge::Reply> reply;
+    bridge::ReplyChannel channel([&](bridge::Reply r) { reply = std::move(r); }, main_thread);
+    ASSERT_TRUE(events->handle(request, channel));
+    workers.run_all();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->kind, bridge::Reply::Kind::ok_json) << reply->body;
+  }
+
+  Journal journal;
+  ConfigRecord record = main_record();
+  std::unique_ptr<StepPlatform> platform;
+  WindowManager windows;
+  std::unique_ptr<BridgeHost> host;
+  test::InlineMainThread main_thread;
+  test::HeldWorkerPool workers;
+  test::RecordingScripts scripts;
+  acl::ScopeStore scopes;
+  std::shared_ptr<bridge::EventService> events = std::make_shared<bridge::EventService>();
+  std::shared_ptr<ResourceTables> resources = std::make_shared<ResourceTables>();
+  std::shared_ptr<bridge::ChannelDataQueue> channel_data =
+      std::make_shared<bridge::ChannelDataQueue>();
+  std::unique_ptr<Lifecycle> lifecycle;
+  int exit_code = -1;
+};
+
+namespace we = bridge::window_event;
+
+TEST_F(LifecycleTest, TheDestroyedEventReachesTheWindowsListenersBeforeTheLoopEnds) {
+  run_with({[&](StepPlatform&) { listen(we::kDestroyed); },
+            [](StepPlatform& p) { p.last_window->request_close(); }});
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(journal, (Journal{
+                         "window main Vorlix",
+                         "web view main http://127.0.0.1:1/panel",
+                         "close accepted",
+                         "event vorlix://destroyed to main",
+                         "quit 0",
+                     }));
+  EXPECT_TRUE(windows.empty());
+}
+
+TEST_F(LifecycleTest, ACloseListenerKeepsTheWindowAndTheExitEmptiesEveryTable) {
+  run_with({[&](StepPlatform&) {
+              listen(we::kCloseRequested);
+              ASSERT_TRUE(resources->add_to_app(std::make_shared<Held>()));
+              ASSERT_TRUE(resources->add_to_window("main", std::make_shared<Held>()));
+              ASSERT_TRUE(resources->add_to_webview("main", std::make_shared<Held>()));
+            },
+            [](StepPlatform& p) { p.last_window->request_close(); },
+            [](StepPlatform& p) { p.quit(0); }});
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(journal, (Journal{
+                         "window main Vorlix",
+                         "web view main http://127.0.0.1:1/panel",
+                         "event vorlix://close-requested to main",
+                         "close kept",
+                         "quit 0",
+                     }));
+  EXPECT_NE(windows.find("main"), nullptr);
+  EXPECT_EQ(resources->size(), 0u);
+}
+
+TEST_F(LifecycleTest, ThePageCloseListenerComesBeforeTheDownloadsQuestion) {
+  run_with({[&](StepPlatform& p) {
+              listen(we::kCloseRequested);
+              p.downloads_running = true;
+            },
+            [](StepPlatform& p) { p.last_window->request_close(); }});
+  EXPECT_EQ(exit_code, 99);
+  EXPECT_EQ(journal, (Journal{
+                         "window main Vorlix",
+                         "web view main http://127.0.0.1:1/panel",
+                         "event vorlix://close-requested to main",
+                         "close kept",
+                     }));
+}
+
+TEST_F(LifecycleTest, ANewDocumentDropsTheListenersAndResourcesOfTheOldOne) {
+  run_with({[&](StepPlatform&) {
+              listen(we::kCloseRequested);
+              ASSERT_TRUE(resources->add_to_webview("main", std::make_shared<Held>()));
+              ASSERT_TRUE(resources->add_to_window("main", std::make_shared<Held>()));
+            },
+            [&](StepPlatform& p) {
+              p.last_window->view->options.on_main_frame_commit("http://127.0.0.1:1/panel");
+              EXPECT_EQ(resources->size(), 1u) << "the window's resource outlives the page";
+              p.last_window->request_close();
+            }});
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "close accepted"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "event vorlix://close-requested to main"),
+            0);
 }
 
 }  // namespace

@@ -10,57 +10,15 @@
 #include "platform/task_queue.hpp"
 #include "shell/web_view_scripts.hpp"
 #include "shell/window_manager.hpp"
+#include "unit/support/platform_doubles.hpp"
 
 namespace vorlix::shell {
 namespace {
 
-class RecordingWebView final : public platform::WebView {
- public:
-  explicit RecordingWebView(std::vector<std::string>& ran) : ran_(ran) {}
-  const std::string& label() const override { return label_; }
-  void load_url(std::string_view) override {}
-  void reload() override {}
-  void evaluate_script(std::string_view script) override { ran_.emplace_back(script); }
-  std::string url() const override { return {}; }
-
- private:
-  std::string label_ = "main";
-  std::vector<std::string>& ran_;
-};
-
-class BareWindow final : public platform::Window {
- public:
-  explicit BareWindow(std::vector<std::string>& ran) : view_(ran) {}
-  const std::string& label() const override { return label_; }
-  Result<platform::WebView*> add_web_view(platform::WebViewOptions) override { return &view_; }
-  platform::WebView* web_view() override { return &view_; }
-  void show() override {}
-  void focus() override {}
-  void request_close() override {}
-  void destroy() override {}
-  platform::PhysicalSize inner_size() const override { return {}; }
-  platform::PhysicalSize outer_size() const override { return {}; }
-  platform::PhysicalPosition inner_position() const override { return {}; }
-  platform::PhysicalPosition outer_position() const override { return {}; }
-  double scale_factor() const override { return 1; }
-  bool is_focused() const override { return false; }
-  bool is_maximized() const override { return false; }
-  bool is_fullscreen() const override { return false; }
-  void iconify() override {}
-  void toggle_maximize() override {}
-  void set_fullscreen(bool) override {}
-
- private:
-  std::string label_ = "main";
-  RecordingWebView view_;
-};
-
 // A loop that runs posted tasks when the test says, with the backend's own
 // queue, and that is "the main thread" or "a worker" as the test sets it.
-class SteppedPlatform final : public platform::Platform {
+class SteppedPlatform final : public test::BarePlatform {
  public:
-  int run(std::function<void()>) override { return 0; }
-  void quit(int) override {}
   void post(std::function<void()> task) override {
     if (tasks.push(std::move(task))) due = true;
   }
@@ -68,14 +26,6 @@ class SteppedPlatform final : public platform::Platform {
     if (tasks.run_or_push(std::move(task), on_main)) due = true;
   }
   bool is_main_thread() const override { return on_main; }
-  std::optional<platform::Monitor> primary_monitor() const override { return std::nullopt; }
-  Result<std::unique_ptr<platform::Window>> create_window(platform::WindowOptions,
-                                                          platform::WindowCallbacks) override {
-    return fail("not here");
-  }
-  Result<void> set_menu_bar(platform::MenuBar, platform::MenuActivationHandler) override {
-    return {};
-  }
   void run_posted() {
     on_main = true;
     while (due) {
@@ -91,11 +41,17 @@ class SteppedPlatform final : public platform::Platform {
 class ScriptOrderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    windows.add(std::make_unique<BareWindow>(ran));
+    auto window = std::make_unique<test::FakeWindow>(platform::WindowOptions{},
+                                                     platform::WindowCallbacks{}, nullptr);
+    ASSERT_TRUE(window->add_web_view(platform::WebViewOptions{}));  // "main" in "main"
+    view = window->view.get();
+    windows.add(std::move(window));
     loads.open("main");
     page = {"main", loads.commit("main")};
   }
-  std::vector<std::string> ran;
+  // What the web view evaluated, in order.
+  const std::vector<std::string>& ran() const { return view->evaluated; }
+  test::FakeWebView* view = nullptr;
   SteppedPlatform platform;
   WindowManager windows;
   bridge::PageLoads loads;
@@ -115,10 +71,10 @@ TEST_F(ScriptOrderTest, AMainThreadRequestDoesNotOvertakeAWorkersEarlierOne) {
     platform.on_main = main;
     ASSERT_TRUE(scripts->evaluate(page, script));
   }
-  EXPECT_TRUE(ran.empty()) << "nothing runs before the queue's turn";
+  EXPECT_TRUE(ran().empty()) << "nothing runs before the queue's turn";
   platform.run_posted();
-  EXPECT_EQ(ran, (std::vector<std::string>{"event 1 (worker)", "event 2 (main)",
-                                           "channel data (worker)", "channel end (main)"}));
+  EXPECT_EQ(ran(), (std::vector<std::string>{"event 1 (worker)", "event 2 (main)",
+                                             "channel data (worker)", "channel end (main)"}));
 }
 
 TEST_F(ScriptOrderTest, AMainThreadRequestWithNothingQueuedRunsAtOnce) {
@@ -126,11 +82,11 @@ TEST_F(ScriptOrderTest, AMainThreadRequestWithNothingQueuedRunsAtOnce) {
   // and still only in the load it was meant for.
   platform.on_main = true;
   ASSERT_TRUE(scripts->evaluate(page, "reply"));
-  EXPECT_EQ(ran, std::vector<std::string>{"reply"});
+  EXPECT_EQ(ran(), std::vector<std::string>{"reply"});
   EXPECT_FALSE(platform.due);
   loads.commit("main");
   EXPECT_FALSE(scripts->evaluate(page, "late reply"));
-  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran().size(), 1u);
 }
 
 TEST_F(ScriptOrderTest, AScriptQueuedBeforeACommitDoesNotRunInTheNewDocument) {
@@ -139,7 +95,7 @@ TEST_F(ScriptOrderTest, AScriptQueuedBeforeACommitDoesNotRunInTheNewDocument) {
   const bridge::PageRef next{"main", loads.commit("main")};
   ASSERT_TRUE(scripts->evaluate(next, "for the new document"));
   platform.run_posted();
-  EXPECT_EQ(ran, std::vector<std::string>{"for the new document"});
+  EXPECT_EQ(ran(), std::vector<std::string>{"for the new document"});
 }
 
 TEST_F(ScriptOrderTest, AnUnknownViewOrAnOldLoadIsRefusedAtOnce) {
@@ -151,7 +107,7 @@ TEST_F(ScriptOrderTest, AnUnknownViewOrAnOldLoadIsRefusedAtOnce) {
   }
   EXPECT_FALSE(platform.due);
   platform.run_posted();
-  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(ran().empty());
 }
 
 }  // namespace

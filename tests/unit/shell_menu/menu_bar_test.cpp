@@ -105,14 +105,14 @@ MenuTree node(ResourceId rid, MenuNodeKind kind, std::string text) {
 
 TEST(PageMenu, EntriesAreNamedByTheirResourceIds) {
   MenuTree fire = node(7, MenuNodeKind::item, "&Fire");
-  fire.accelerator = menu::LinuxKey{"n", menu::modifier::control | menu::modifier::shift};
+  fire.accelerator = menu::LinuxKey{"n", accel::control | accel::shift};
   MenuTree check = node(8, MenuNodeKind::check, "On");
   check.checked = true;
   MenuTree separator = node(9, MenuNodeKind::predefined, "");
   separator.predefined = menu::ItemKind::separator;
   MenuTree copy = node(10, MenuNodeKind::predefined, "&Copy");
   copy.predefined = menu::ItemKind::copy;
-  copy.action = menu::Action::copy;
+  copy.action = MenuAction::copy;
   MenuTree sub = node(5, MenuNodeKind::submenu, "&Panel");
   sub.children = {fire, check, separator, copy};
   MenuTree root = node(4, MenuNodeKind::menu, "");

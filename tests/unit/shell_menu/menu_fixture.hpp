@@ -10,14 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "acl/scope_store.hpp"
 #include "base/json.hpp"
-#include "menu/default_menu.hpp"
-#include "shell/services/menu_service.hpp"
-#include "unit/support/main_thread_doubles.hpp"
+#include "unit/support/menu_service_rig.hpp"
 #include "unit/support/page_call_reader.hpp"
-#include "unit/support/recording_scripts.hpp"
-#include "unit/support/worker_pool_doubles.hpp"
 
 namespace vorlix::shell::testing {
 
@@ -55,22 +50,16 @@ inline std::vector<std::string> summaries(test::RecordingScripts& scripts) {
   return out;
 }
 
-class MenuServiceTest : public ::testing::Test {
+class MenuServiceTest : public ::testing::Test, protected test::MenuServiceRig<RecordingPresenter> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(service.setup(bridge::ServiceContext{main_thread, runtime, scripts, scopes}));
-  }
+  void SetUp() override { ASSERT_TRUE(set_up()); }
 
   // The reply's value, or the error's message prefixed with "error: ".
   nlohmann::json call(std::string_view command, const nlohmann::json& payload) {
-    bridge::CommandRequest request;
-    request.command = std::string(command);
-    request.key = "plugin:menu|" + request.command;
-    request.window_label = "main";
-    request.webview_label = "main";
     auto document = json::Document::parse(payload.dump());
     EXPECT_TRUE(document);
-    if (document) request.payload = std::move(*document);
+    if (!document) return "error: test payload is not JSON";
+    bridge::CommandRequest request = test::menu_request(command, std::move(*document));
     std::optional<bridge::Reply> reply;
     bridge::ReplyChannel channel([&](bridge::Reply r) { reply = std::move(r); }, main_thread);
     EXPECT_TRUE(service.handle(request, channel)) << command;
@@ -92,19 +81,6 @@ class MenuServiceTest : public ::testing::Test {
     for (const auto& item : call("items", {{"rid", menu}})) ids.push_back(item["id"]);
     return ids;
   }
-
-  test::InlineMainThread main_thread;
-  test::InlineWorkerPool runtime;
-  test::RecordingScripts scripts;
-  acl::ScopeStore scopes;
-  std::shared_ptr<ResourceTables> tables = std::make_shared<ResourceTables>();
-  std::shared_ptr<bridge::ChannelDataQueue> queue = std::make_shared<bridge::ChannelDataQueue>();
-  std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
-  MenuService service{MenuServiceSetup{tables, queue, presenter, "Vorlix", [] {
-                                         return menu::build_default_menu(
-                                             menu::DefaultMenuInputs{"Vorlix", "1.0.0", "Vorlix",
-                                                                     std::nullopt, std::nullopt});
-                                       }}};
 };
 
 }  // namespace vorlix::shell::testing

@@ -112,7 +112,7 @@ TEST_F(MenuServiceTest, ActivationSendsTheItemIdOnTheMenusChannel) {
   EXPECT_EQ(shown.tree.rid, bar);
   ASSERT_EQ(shown.tree.children.size(), 1u);
   EXPECT_EQ(shown.tree.children[0].text, "&File");
-  EXPECT_EQ(shown.tree.children[0].children[3].action, menu::Action::copy);
+  EXPECT_EQ(shown.tree.children[0].children[3].action, MenuAction::copy);
   EXPECT_EQ(gtk_accelerator(*shown.tree.children[0].children[3].accelerator), "<Control>c");
 
   service.activate(bar, save);

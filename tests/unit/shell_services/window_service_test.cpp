@@ -32,14 +32,15 @@ struct Change {
 };
 
 struct FakeWindow final : HostWindow {
-  std::map<WindowFlag, bool> flags{{WindowFlag::resizable, true}, {WindowFlag::maximizable, true}};
+  std::map<WindowTrait, bool> flags{{WindowTrait::resizable, true},
+                                    {WindowTrait::maximizable, true}};
   std::vector<Change> applied;
   platform::PhysicalSize inner_size() const override { return {2560, 1600}; }
   platform::PhysicalSize outer_size() const override { return {2560, 1660}; }
   platform::PhysicalPosition inner_position() const override { return {10, 60}; }
   platform::PhysicalPosition outer_position() const override { return {10, 0}; }
   double scale_factor() const override { return 2; }
-  bool flag(WindowFlag f) const override {
+  bool trait(WindowTrait f) const override {
     auto it = flags.find(f);
     return it != flags.end() && it->second;
   }
@@ -195,7 +196,7 @@ TEST_F(WindowServiceTest, ToggleMaximizeOnlyForResizableMaximizableWindows) {
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
   ASSERT_EQ(host->main_window.applied.size(), 1u);
   EXPECT_EQ(host->main_window.applied[0].what, "toggle_maximize");
-  host->main_window.flags[WindowFlag::maximizable] = false;
+  host->main_window.flags[WindowTrait::maximizable] = false;
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
   EXPECT_EQ(host->main_window.applied.size(), 1u);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A script evaluator that records what the shell would queue into each web
 // view. Thread-safe, for tests that send from several threads.
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ class RecordingScripts final : public bridge::ScriptEvaluator {
     if (loads && !loads->is_current(page)) return fail(std::string(bridge::kPageReplaced));
     std::lock_guard lock(mutex);
     evaluations.push_back({page.webview_label, std::move(script)});
+    if (on_evaluate) on_evaluate(evaluations.back());
     return {};
   }
   // What was recorded since the last take().
@@ -33,6 +35,9 @@ class RecordingScripts final : public bridge::ScriptEvaluator {
     return std::exchange(evaluations, {});
   }
   const bridge::PageLoads* loads = nullptr;
+  // Also told of each evaluation as it is recorded (under the lock), for a
+  // test that interleaves it with other happenings.
+  std::function<void(const Evaluation&)> on_evaluate;
   std::mutex mutex;
   std::vector<Evaluation> evaluations;
 };
