@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/main_thread_check.hpp"
+#include "platform/glib/menu_label.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -155,7 +156,7 @@ GtkWidget* build_menu(const std::vector<MenuItem>& items, const Build& b);
 
 GtkWidget* build_item(const MenuItem& item, const Build& b) {
   if (item.kind == MenuItem::Kind::separator) return gtk_separator_menu_item_new();
-  const std::string label = gtk_mnemonic(item.label);
+  const std::string label = glib::mnemonic_label(item.label);
   GtkWidget* widget = nullptr;
   if (item.kind == MenuItem::Kind::check) {
     widget = gtk_check_menu_item_new_with_mnemonic(label.c_str());
@@ -196,23 +197,6 @@ GtkWidget* build_menu(const std::vector<MenuItem>& items, const Build& b) {
 }
 
 }  // namespace
-
-std::string gtk_mnemonic(std::string_view label) {
-  std::string out;
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const char c = label[i];
-    if (c == '&' && i + 1 < label.size() && label[i + 1] == '&') {
-      out += '&';
-      ++i;
-    } else if (c == '&') {
-      if (i + 1 < label.size()) out += '_';
-    } else {
-      if (c == '_') out += '_';
-      out += c;
-    }
-  }
-  return out;
-}
 
 void MenuEnvironment::set_app_menu(MenuBar menu, MenuActivationHandler on_activate) {
   VORLIX_ASSERT_MAIN_THREAD();

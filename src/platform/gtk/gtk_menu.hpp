@@ -72,8 +72,4 @@ class WindowMenu {
   GObjectPtr<GtkAccelGroup> accels_;
 };
 
-// The label in GTK's mnemonic form: the marking "&" becomes "_", a literal
-// "_" is doubled, "&&" becomes "&".
-std::string gtk_mnemonic(std::string_view label);
-
 }  // namespace vorlix::platform::gtk

@@ -4,15 +4,10 @@
 
 #include "base/not_available.hpp"
 #include "bridge/channel_id.hpp"
-#include "bridge/command_table.hpp"
+#include "shell/services/command_names.hpp"
 #include "shell/services/image_resource.hpp"
 
 namespace vorlix::shell {
-
-using bridge::Command;
-using bridge::CommandCall;
-using bridge::NoArgs;
-using bridge::read_no_args;
 
 using S = AppServiceState;
 using Json = nlohmann::json;

@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "bridge/command_table.hpp"
+#include "shell/services/command_names.hpp"
 #include "shell/services/image_resource.hpp"
 
 namespace vorlix::shell {
 
-using bridge::Command;
-using bridge::command;
-using bridge::CommandCall;
-using bridge::NoArgs;
-using bridge::read_no_args;
-using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;

@@ -6,15 +6,11 @@
 
 #include "menu/linux_keys.hpp"
 #include "menu/menu_id.hpp"
+#include "shell/services/command_names.hpp"
 #include "shell/services/menu_service_args.hpp"
 
 namespace vorlix::shell {
 
-using bridge::Command;
-using bridge::command;
-using bridge::CommandCall;
-using bridge::NoArgs;
-using bridge::read_no_args;
 namespace {
 
 using Json = nlohmann::json;

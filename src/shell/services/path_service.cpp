@@ -7,16 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "bridge/command_table.hpp"
 #include "js/shell_scripts.hpp"
+#include "shell/services/command_names.hpp"
 #include "shell/services/path_functions.hpp"
 
 namespace vorlix::shell {
 
-using bridge::Command;
-using bridge::command;
-using bridge::CommandCall;
-using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;

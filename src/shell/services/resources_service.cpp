@@ -2,14 +2,10 @@
 
 #include <array>
 
-#include "bridge/command_table.hpp"
+#include "shell/services/command_names.hpp"
 
 namespace vorlix::shell {
 
-using bridge::Command;
-using bridge::command;
-using bridge::CommandCall;
-using bridge::run_command;
 namespace {
 
 using S = ResourceTables;

@@ -3,17 +3,12 @@
 #include <array>
 
 #include "js/shell_scripts.hpp"
+#include "shell/services/command_names.hpp"
 #include "shell/services/host_commands.hpp"
 #include "shell/services/physical_json.hpp"
 
 namespace vorlix::shell {
 
-using bridge::Command;
-using bridge::command;
-using bridge::CommandCall;
-using bridge::NoArgs;
-using bridge::read_no_args;
-using bridge::run_command;
 namespace {
 
 using Json = nlohmann::json;
