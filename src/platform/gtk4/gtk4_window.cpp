@@ -192,16 +192,13 @@ class Gtk4Window final : public Window {
     return set_window_size_limits(window_.get(), extras_, min, max);
   }
   Result<void> set_icon(std::string_view rgba, int width, int height) override {
-    if (rgba.empty()) {
-      icon_ = {};
-      GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_.get()));
-      if (surface && GDK_IS_TOPLEVEL(surface))
-        gdk_toplevel_set_icon_list(GDK_TOPLEVEL(surface), nullptr);
-      return {};
-    }
-    auto texture = VORLIX_TRY(icon_texture(rgba, width, height));
-    icon_ = {};
-    icon_.textures.push_back(std::move(texture));
+    WindowIcon image{std::string(rgba), width, height};
+    if (!rgba.empty() &&
+        (width <= 0 || height <= 0 ||
+         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4))
+      return fail("the icon's pixels do not match its size");
+    icon_.clear();
+    if (!rgba.empty()) icon_.push_back(std::move(image));
     apply_icon_images(window_.get(), icon_);
     return {};
   }
@@ -258,7 +255,8 @@ class Gtk4Window final : public Window {
       x11::move(self->window_.get(),
                 {whole(self->options_.position->x) * s, whole(self->options_.position->y) * s});
     }
-    apply_icon_images(self->window_.get(), self->icon_);
+    // None of its own: GTK's, from the icon name, stays.
+    if (!self->icon_.empty()) apply_icon_images(self->window_.get(), self->icon_);
     x11::apply_hints(self->window_.get(), self->extras_.hints);
     if (self->hints_watch_ == 0)
       self->hints_watch_ = x11::keep_hints(self->window_.get(), &self->extras_.hints);

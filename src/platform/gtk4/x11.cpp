@@ -313,6 +313,30 @@ unsigned long keep_hints(GtkWindow* window, const ManagerHints* hints) {
       static_cast<GConnectFlags>(0));
 }
 
+bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images) {
+  Display* x = xdisplay_of(window);
+  const ::Window xid = x ? xid_of(window) : 0;
+  if (xid == 0) return false;
+  const Atom name = XInternAtom(x, "_NET_WM_ICON", False);
+  // Width, height, then one ARGB cardinal per pixel, for each image.
+  std::vector<long> cardinals;
+  for (const auto& image : images) {
+    cardinals.push_back(image.width);
+    cardinals.push_back(image.height);
+    const auto* p = reinterpret_cast<const unsigned char*>(image.rgba.data());
+    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+      cardinals.push_back(static_cast<long>(static_cast<unsigned long>(p[i + 3]) << 24 |
+                                            static_cast<unsigned long>(p[i]) << 16 |
+                                            static_cast<unsigned long>(p[i + 1]) << 8 | p[i + 2]));
+  }
+  if (cardinals.empty())
+    XDeleteProperty(x, xid, name);
+  else
+    put_long_property(x, xid, name, XA_CARDINAL, cardinals);
+  XFlush(x);
+  return true;
+}
+
 bool resize(GtkWindow* window, Point size) {
   Display* x = xdisplay_of(window);
   const ::Window xid = x ? xid_of(window) : 0;

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "platform/platform.hpp"
 
 namespace vorlix::platform::gtk4::x11 {
 
@@ -29,6 +32,9 @@ std::optional<Point> frame_origin(GtkWindow* window);
 std::optional<Point> frame_size(GtkWindow* window);
 // Moves the realized window's frame to `to` (device pixels).
 bool move(GtkWindow* window, Point to);
+// Writes `images` (straight-alpha RGBA) as the realized window's
+// _NET_WM_ICON; none deletes it. False when the display is not X11.
+bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images);
 // Resizes the realized window's content to `size` (device pixels), past
 // GTK 4's own limit (the monitor's work area) on the size it asks for; GDK
 // takes the new size from the server's answer as from any resize.
