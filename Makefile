@@ -14,9 +14,9 @@ run: deps
 
 # Builds the sanitizer preset and runs every test (unit and end to end), then
 # the GTK 4 backend's sanitizer build (build/asan-gtk4): the unit tests that
-# link the backend and the end-to-end suites it passes so far (ctest entries
-# e2e-gtk4.*; the others carry the label gtk4-pending), then every fuzz
-# target once over its seed corpus (regression, not fuzzing).
+# link the backend and the end-to-end suites listed in tests/CMakeLists.txt
+# (ctest entries e2e-gtk4.*; the others carry the label gtk4-full), then
+# every fuzz target once over its seed corpus (regression, not fuzzing).
 test: deps build-fuzz
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -28,8 +28,8 @@ test: deps build-fuzz
 	  python3 scripts/test-summary.py build/asan-gtk4/junit.xml; \
 	  ctest --preset fuzz || status=1; exit $$status
 
-# The whole end-to-end suite against the GTK 4 backend, the suites not yet
-# passing there included (docs/building.md says which). Long: not part of
+# The whole end-to-end suite against the GTK 4 backend, the suites `test`
+# leaves out included (docs/building.md says which pass). Long: not part of
 # `test`.
 test-gtk4: deps
 	@cmake --preset asan-gtk4 >/dev/null
