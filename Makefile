@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test soak package deps build-asan build-release format format-check bench fuzz build-fuzz clean
+.PHONY: run test test-gtk4 soak package deps build-asan build-release format format-check bench fuzz build-fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -13,13 +13,29 @@ run: deps
 	@./scripts/run-demo.sh build/release
 
 # Builds the sanitizer preset and runs every test (unit and end to end), then
+# the GTK 4 backend's sanitizer build (build/asan-gtk4): the unit tests that
+# link the backend and the end-to-end suites listed in tests/CMakeLists.txt
+# (ctest entries e2e-gtk4.*; the others carry the label gtk4-full), then
 # every fuzz target once over its seed corpus (regression, not fuzzing).
 test: deps build-fuzz
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+	@cmake --preset asan-gtk4 >/dev/null
+	@cmake --build --preset asan-gtk4 -j $(JOBS)
 	@ctest --preset asan --output-junit $(CURDIR)/build/asan/junit.xml; status=$$?; \
 	  python3 scripts/test-summary.py build/asan/junit.xml; \
+	  ctest --preset asan-gtk4 --output-junit $(CURDIR)/build/asan-gtk4/junit.xml || status=1; \
+	  python3 scripts/test-summary.py build/asan-gtk4/junit.xml; \
 	  ctest --preset fuzz || status=1; exit $$status
+
+# The whole end-to-end suite against the GTK 4 backend, the suites `test`
+# leaves out included (docs/building.md says which pass). Long: not part of
+# `test`.
+test-gtk4: deps
+	@cmake --preset asan-gtk4 >/dev/null
+	@cmake --build --preset asan-gtk4 -j $(JOBS)
+	@ctest --preset asan-gtk4-e2e --output-junit $(CURDIR)/build/asan-gtk4/junit-e2e.xml; status=$$?; \
+	  python3 scripts/test-summary.py build/asan-gtk4/junit-e2e.xml; exit $$status
 
 # The soak: 100,000 mixed calls from the panel in the real web view, with
 # reloads and content-process kills, while the UI process's memory, file

@@ -24,8 +24,8 @@ add_test(NAME package.metainfo
                  ${PROJECT_BINARY_DIR}/packaging/com.vorlix.webapp.metainfo.xml)
 
 # The install test unpacks the package built above.
-set_tests_properties(e2e.test_install PROPERTIES FIXTURES_REQUIRED vorlix_test_deb)
-set_property(TEST e2e.test_install APPEND PROPERTY ENVIRONMENT "VORLIX_TEST_DEB=${VORLIX_TEST_DEB}")
+set_tests_properties(${VORLIX_E2E}.test_install PROPERTIES FIXTURES_REQUIRED vorlix_test_deb)
+set_property(TEST ${VORLIX_E2E}.test_install APPEND PROPERTY ENVIRONMENT "VORLIX_TEST_DEB=${VORLIX_TEST_DEB}")
 
 # A developers' build never becomes the package: the package preset refuses
 # VORLIX_DEVELOPER_TOOLS at configure time (in a scratch tree of its own).

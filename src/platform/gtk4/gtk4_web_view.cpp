@@ -10,6 +10,8 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk4/developer_tools.hpp"
+#include "platform/gtk4/permission_prompt.hpp"
+#include "platform/gtk4/web_notifications.hpp"
 #include "platform/gtk4/web_session.hpp"
 
 namespace vorlix::platform::gtk4 {
@@ -108,6 +110,8 @@ void Gtk4WebView::connect_signals() {
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk4/desktop.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
+#include "platform/gtk4/window_icon.hpp"
+#include "platform/gtk4/window_state.hpp"
 #include "platform/gtk4/x11.hpp"
 
 namespace vorlix::platform::gtk4 {
@@ -29,7 +32,10 @@ class Gtk4Window final : public Window {
     if (settings_) g_signal_handlers_disconnect_by_data(settings_, this);
     forget_surface();
     if (window_) {
-      if (!destroyed_) x11::unwatch_moves(window_.get(), move_watch_);
+      if (!destroyed_) {
+        x11::unwatch_moves(window_.get(), move_watch_);
+        x11::unwatch_moves(window_.get(), hints_watch_);
+      }
       g_signal_handlers_disconnect_by_data(window_.get(), this);
       if (!destroyed_) gtk_window_destroy(window_.get());
     }
@@ -52,10 +58,17 @@ class Gtk4Window final : public Window {
       gtk_widget_set_size_request(content_, whole(options_.min_inner_size->width),
                                   whole(options_.min_inner_size->height));
     gtk_window_set_child(w, content_);
+    extras_.content = content_;
+    if (options_.max_inner_size && x11::is_x11(gtk_widget_get_display(GTK_WIDGET(w))))
+      extras_.hints.max_size =
+          x11::Point{whole(options_.max_inner_size->width), whole(options_.max_inner_size->height)};
+    if (!options_.icon_name.empty()) gtk_window_set_icon_name(w, options_.icon_name.c_str());
+    icon_ = initial_icon_images(w, options_.icon, options_.icon_name);
     menu_ = std::make_unique<WindowMenu>(w, GTK_BOX(content_), menus_);
 
     g_signal_connect(w, "close-request", G_CALLBACK(on_close_request), this);
     g_signal_connect(w, "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(w, "map", G_CALLBACK(on_map), this);
     g_signal_connect(w, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                        static_cast<Gtk4Window*>(self)->forget_surface();
                      }),
@@ -164,6 +177,31 @@ class Gtk4Window final : public Window {
       return fail("moving windows is not available on this platform");
     return {};
   }
+  // Properties and changes of the page's window commands (window_state.cpp).
+  bool trait(WindowTrait trait) const override {
+    return window_trait(window_.get(), extras_, trait);
+  }
+  Result<void> set_trait(WindowTrait trait, bool on) override {
+    return set_window_trait(window_.get(), extras_, trait, on);
+  }
+  Result<void> set_inner_size(PhysicalSize size) override {
+    return resize_window(window_.get(), size);
+  }
+  Result<void> set_size_limits(std::optional<PhysicalSize> min,
+                               std::optional<PhysicalSize> max) override {
+    return set_window_size_limits(window_.get(), extras_, min, max);
+  }
+  Result<void> set_icon(std::string_view rgba, int width, int height) override {
+    WindowIcon image{std::string(rgba), width, height};
+    if (!rgba.empty() &&
+        (width <= 0 || height <= 0 ||
+         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4))
+      return fail("the icon's pixels do not match its size");
+    icon_.clear();
+    if (!rgba.empty()) icon_.push_back(std::move(image));
+    apply_icon_images(window_.get(), icon_);
+    return {};
+  }
 
   Result<void> set_menu_bar(std::optional<MenuBar> menu,
                             MenuActivationHandler on_activate) override {
@@ -196,7 +234,9 @@ class Gtk4Window final : public Window {
     if (destroyed_) return;
     destroyed_ = true;
     x11::unwatch_moves(window_.get(), move_watch_);
+    x11::unwatch_moves(window_.get(), hints_watch_);
     move_watch_ = 0;
+    hints_watch_ = 0;
     menu_.reset();
     forget_surface();
     gtk_window_destroy(window_.get());
@@ -215,12 +255,42 @@ class Gtk4Window final : public Window {
       x11::move(self->window_.get(),
                 {whole(self->options_.position->x) * s, whole(self->options_.position->y) * s});
     }
+    // None of its own: GTK's, from the icon name, stays.
+    if (!self->icon_.empty()) apply_icon_images(self->window_.get(), self->icon_);
+    x11::apply_hints(self->window_.get(), self->extras_.hints);
+    if (self->hints_watch_ == 0)
+      self->hints_watch_ = x11::keep_hints(self->window_.get(), &self->extras_.hints);
     self->move_watch_ = x11::watch_moves(self->window_.get(), [self](x11::Point at) {
       const PhysicalPosition position{at.x, at.y};
       if (position == self->last_position_) return;
       self->last_position_ = position;
       if (self->callbacks_.on_moved) self->callbacks_.on_moved(position);
     });
+  }
+  // GDK writes the window manager's state at map, dropping keep-above: the
+  // hints go again once it has.
+  // GDK writes the window manager's state at map, dropping keep-above: the
+  // hints go again once it has.
+  static void on_map(GtkWidget*, gpointer self_ptr) {
+    auto* self = static_cast<Gtk4Window*>(self_ptr);
+    x11::apply_hints(self->window_.get(), self->extras_.hints);
+  }
+  // GTK 4 caps the size it first gives a window at the monitor's work area
+  // (and takes that as the default size from then on), where GTK 3 asks for
+  // the size the window was created with and lets the window manager
+  // decide: under X11 the window is resized to it at its first layout.
+  void restore_created_size(int width, int height) {
+    if (sized_once_) return;
+    sized_once_ = true;
+    GtkWindow* w = window_.get();
+    if (options_.maximized || options_.fullscreen || gtk_window_is_maximized(w) ||
+        gtk_window_is_fullscreen(w))
+      return;
+    const int want_width = whole(options_.inner_size.width);
+    const int want_height = whole(options_.inner_size.height);
+    if (width >= want_width && height >= want_height) return;
+    const int s = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+    x11::resize(w, {std::max(width, want_width) * s, std::max(height, want_height) * s});
   }
   // The surface goes with the window's realization.
   void forget_surface() {
@@ -229,6 +299,7 @@ class Gtk4Window final : public Window {
   }
   static void on_layout(GdkSurface*, int width, int height, gpointer self_ptr) {
     auto* self = static_cast<Gtk4Window*>(self_ptr);
+    self->restore_created_size(width, height);
     const PhysicalSize size = self->physical(width, height);
     if (size == self->last_size_) return;
     self->last_size_ = size;
@@ -261,7 +332,11 @@ class Gtk4Window final : public Window {
   std::unique_ptr<Gtk4WebView> web_view_;
   std::unique_ptr<WindowMenu> menu_;
   unsigned long move_watch_ = 0;
+  unsigned long hints_watch_ = 0;
+  WindowExtras extras_;
+  IconImages icon_;
   bool destroyed_ = false;
+  bool sized_once_ = false;
   PhysicalSize last_size_;
   PhysicalPosition last_position_;
   Theme last_theme_ = Theme::light;
