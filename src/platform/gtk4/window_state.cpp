@@ -26,6 +26,12 @@ void push_hints(GtkWindow* window, const WindowExtras& extras) {
 
 bool window_trait(GtkWindow* window, const WindowExtras& extras, WindowTrait trait) {
   switch (trait) {
+    case WindowTrait::focused:
+      return gtk_window_is_active(window);
+    case WindowTrait::fullscreen:
+      return gtk_window_is_fullscreen(window);
+    case WindowTrait::maximized:
+      return gtk_window_is_maximized(window);
     case WindowTrait::minimized:
       return (toplevel_state(window) & GDK_TOPLEVEL_STATE_MINIMIZED) != 0;
     case WindowTrait::visible:
@@ -54,6 +60,23 @@ bool window_trait(GtkWindow* window, const WindowExtras& extras, WindowTrait tra
 
 Result<void> set_window_trait(GtkWindow* window, WindowExtras& extras, WindowTrait trait, bool on) {
   switch (trait) {
+    case WindowTrait::focused:
+      // The window manager gives focus; nothing takes it away on request.
+      if (!on) return fail("a window's focus can only be given");
+      gtk_window_present(window);
+      return {};
+    case WindowTrait::fullscreen:
+      if (on)
+        gtk_window_fullscreen(window);
+      else
+        gtk_window_unfullscreen(window);
+      return {};
+    case WindowTrait::maximized:
+      if (on)
+        gtk_window_maximize(window);
+      else
+        gtk_window_unmaximize(window);
+      return {};
     case WindowTrait::minimized:
       if (on)
         gtk_window_minimize(window);
