@@ -3,10 +3,10 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "platform/glib/desktop_notification.hpp"
+#include "platform/glib/notification_answers.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icon.hpp"
@@ -16,17 +16,10 @@ namespace {
 
 constexpr const char* kNoticeKey = "vorlix-desktop-notice";
 
-// Origin (its text) -> allowed. Main thread only; lives as long as the
-// process, as the answers do.
-std::map<std::string, bool>& answers() {
-  static auto* const state = new std::map<std::string, bool>;
-  return *state;
-}
-
 void give_engine_the_answers(WebKitWebContext* context) {
   GList* allowed = nullptr;
   GList* denied = nullptr;
-  for (const auto& [origin, yes] : answers()) {
+  for (const auto& [origin, yes] : glib::notification_answers()) {
     WebKitSecurityOrigin* o = webkit_security_origin_new_for_uri(origin.c_str());
     if (!o) continue;
     if (yes)
@@ -100,16 +93,10 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
   return TRUE;
 }
 
-std::optional<bool> remembered_notification_answer(const std::string& origin) {
-  auto it = answers().find(origin);
-  if (it == answers().end()) return std::nullopt;
-  return it->second;
-}
-
 void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed) {
   const GCharPtr text(webkit_security_origin_to_string(origin));
   if (!text) return;
-  answers()[text.get()] = allowed;
+  glib::keep_notification_answer(text.get(), allowed);
   // The views' own context (not the engine's default one, which no view
   // uses): content processes it starts from now on learn the answers at
   // their start.

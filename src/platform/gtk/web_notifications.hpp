@@ -4,9 +4,6 @@
 // ends (never on disk). Main thread only.
 #include <webkit2/webkit2.h>
 
-#include <optional>
-#include <string>
-
 namespace vorlix::platform::gtk {
 
 // The view's "show-notification" handler: the notice goes to the desktop's
@@ -14,9 +11,6 @@ namespace vorlix::platform::gtk {
 // the page's `click`, its closing fires `close`.
 gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer);
 
-// The answer given earlier to `origin` (webkit_security_origin_to_string
-// form), if any.
-std::optional<bool> remembered_notification_answer(const std::string& origin);
 // Keeps the answer for `origin` and tells the engine, so that
 // `Notification.permission` reads it in every later document of that origin.
 void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed);
