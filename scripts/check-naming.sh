@@ -7,6 +7,8 @@
 # (tests/fuzz/compat). Some of GCC 12's headers (<atomic>) still do not
 # parse in clang 14; clang recovers and checks the rest of the file, so only
 # the naming findings are read. Prints each once; fails if there is any.
+# First, no two files under src/ in different folders may share a base name
+# (a header and its source share one), so that a name finds one place.
 # Usage: scripts/check-naming.sh [build-dir]
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +24,13 @@ fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 cd "$src"
+shared=$(git ls-files src | sed -E 's|^(.*)/([^/]*)\.[a-z]+$|\2 \1|' | sort -u |
+  awk '{ n[$1]++; d[$1] = d[$1] " " $2 } END { for (b in n) if (n[b] > 1) print b ":" d[b] }')
+if [ -n "$shared" ]; then
+  echo "$shared"
+  echo "check-naming: files in different folders share these base names" >&2
+  exit 1
+fi
 git ls-files 'src/*.cpp' | xargs -P "$(nproc)" -n 8 "$tidy" -p "$build" --quiet \
   --checks='-*,readability-identifier-naming' \
   --extra-arg=-std=c++2b --extra-arg=-isystem"$src/tests/fuzz/compat" \

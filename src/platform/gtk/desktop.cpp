@@ -1,6 +1,6 @@
 #include "platform/gtk/desktop.hpp"
 
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 
 namespace vorlix::platform::gtk {
 
@@ -47,7 +47,7 @@ Theme theme_of(GtkSettings* settings) {
   gchar* name = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name,
                nullptr);
-  GCharPtr owned(name);
+  glib::GCharPtr owned(name);
   const bool dark_name =
       name && (g_str_has_suffix(name, "-dark") || g_str_has_suffix(name, ":dark"));
   return prefer_dark || dark_name ? Theme::dark : Theme::light;

@@ -17,8 +17,8 @@
 #include "platform/glib/desktop_launcher.hpp"
 #include "platform/glib/desktop_notification.hpp"
 #include "platform/glib/file_manager_revealer.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk/download_strip.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/window_icon.hpp"
 
 namespace vorlix::platform::gtk {
@@ -32,7 +32,7 @@ enum class State { choosing, running, finished, failed, cancelled };
 
 struct Entry {
   std::uint64_t id = 0;
-  GObjectPtr<WebKitDownload> download;
+  glib::GObjectPtr<WebKitDownload> download;
   std::string name;      // what the strip and the dialog call it
   std::string path;      // the file the user chose
   bool created = false;  // the engine has made the file at `path`
@@ -111,7 +111,7 @@ void cancel(Entry& entry) {
 }
 
 std::string folder_of(const std::string& path) {
-  const GCharPtr dir(g_path_get_dirname(path.c_str()));
+  const glib::GCharPtr dir(g_path_get_dirname(path.c_str()));
   return dir.get();
 }
 
@@ -202,21 +202,21 @@ void on_chosen(GtkNativeDialog*, gint response, gpointer data) {
   Entry* entry = find(id_of(data));
   if (!entry || entry->state != State::choosing) return;
   GtkFileChooserNative* chooser = entry->chooser;
-  const GCharPtr path(response == GTK_RESPONSE_ACCEPT
-                          ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))
-                          : nullptr);
+  const glib::GCharPtr path(response == GTK_RESPONSE_ACCEPT
+                                ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))
+                                : nullptr);
   close_chooser(*entry);
   if (!path) {
     cancel(*entry);
     return;
   }
   entry->path = path.get();
-  const GCharPtr base(g_path_get_basename(path.get()));
+  const glib::GCharPtr base(g_path_get_basename(path.get()));
   entry->name = base.get();
   entry->state = State::running;
   // The dialog has confirmed replacing an existing file.
   webkit_download_set_allow_overwrite(entry->download.get(), TRUE);
-  const GCharPtr uri(g_filename_to_uri(path.get(), nullptr, nullptr));
+  const glib::GCharPtr uri(g_filename_to_uri(path.get(), nullptr, nullptr));
   if (!uri) {
     fail(*entry, "This file name cannot be used");
     webkit_download_cancel(entry->download.get());
@@ -263,9 +263,9 @@ void on_created_destination(WebKitDownload*, const gchar* destination, gpointer 
   Entry* entry = find(id_of(data));
   if (!entry || !destination) return;
   // The engine names the file as a URI; only the file we asked for counts.
-  const GCharPtr path(g_str_has_prefix(destination, "file:")
-                          ? g_filename_from_uri(destination, nullptr, nullptr)
-                          : g_strdup(destination));
+  const glib::GCharPtr path(g_str_has_prefix(destination, "file:")
+                                ? g_filename_from_uri(destination, nullptr, nullptr)
+                                : g_strdup(destination));
   if (path && entry->path == path.get()) entry->created = true;
   // Cancelled before the file was made: it goes now.
   if (entry->state == State::cancelled || entry->state == State::failed)
@@ -342,7 +342,7 @@ void on_finished(WebKitDownload* download, gpointer data) {
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
   auto entry = std::make_unique<Entry>();
   entry->id = downloads().next_id++;
-  entry->download = GObjectPtr<WebKitDownload>::ref(download);
+  entry->download = glib::GObjectPtr<WebKitDownload>::ref(download);
   if (WebKitWebView* view = webkit_download_get_web_view(download)) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
     if (toplevel && gtk_widget_is_toplevel(toplevel)) {

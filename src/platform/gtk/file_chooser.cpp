@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/main_thread_check.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -28,9 +28,9 @@ constexpr const char* kAsksForFolder = R"JS((() => {
 })())JS";
 
 struct Pending {
-  GObjectPtr<WebKitWebView> view;
-  GObjectPtr<WebKitFileChooserRequest> request;
-  GObjectPtr<GtkFileChooserNative> dialog;
+  glib::GObjectPtr<WebKitWebView> view;
+  glib::GObjectPtr<WebKitFileChooserRequest> request;
+  glib::GObjectPtr<GtkFileChooserNative> dialog;
 };
 
 // Every regular file under `folder`, depth first, in name order. Links are
@@ -84,7 +84,7 @@ void show_chooser(Pending* pending, bool folder) {
   const bool several = !folder && webkit_file_chooser_request_get_select_multiple(request);
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pending->view.get()));
   GtkWindow* parent = gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
-  pending->dialog = GObjectPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
+  pending->dialog = glib::GObjectPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
       folder    ? "Select Folder"
       : several ? "Select Files"
                 : "Select File",
@@ -126,8 +126,9 @@ void on_kind_read(GObject* source, GAsyncResult* result, gpointer data) {
 
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
   VORLIX_ASSERT_MAIN_THREAD();
-  auto* pending = new Pending{
-      GObjectPtr<WebKitWebView>::ref(view), GObjectPtr<WebKitFileChooserRequest>::ref(request), {}};
+  auto* pending = new Pending{glib::GObjectPtr<WebKitWebView>::ref(view),
+                              glib::GObjectPtr<WebKitFileChooserRequest>::ref(request),
+                              {}};
   webkit_web_view_evaluate_javascript(view, kAsksForFolder, -1, kWorld, nullptr, nullptr,
                                       on_kind_read, pending);
   return TRUE;

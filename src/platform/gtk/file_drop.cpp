@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -24,7 +24,7 @@ std::vector<std::string> paths_of(GtkSelectionData* data) {
   gchar** uris = gtk_selection_data_get_uris(data);
   if (!uris) return paths;
   for (gchar** uri = uris; *uri; ++uri) {
-    GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)};
+    glib::GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)};
     if (path && g_file_test(path.get(), G_FILE_TEST_EXISTS)) paths.emplace_back(path.get());
   }
   g_strfreev(uris);

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "base/error.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/menu.hpp"
 #include "platform/platform.hpp"
 
@@ -68,8 +68,8 @@ class WindowMenu {
   bool window_gone_ = false;
   std::optional<MenuBar> own_;
   std::shared_ptr<MenuActivationHandler> own_handler_;
-  GObjectPtr<GtkWidget> bar_;
-  GObjectPtr<GtkAccelGroup> accels_;
+  glib::GObjectPtr<GtkWidget> bar_;
+  glib::GObjectPtr<GtkAccelGroup> accels_;
 };
 
 }  // namespace vorlix::platform::gtk

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk/file_drop.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/platform.hpp"
 
 namespace vorlix::platform::gtk {
@@ -56,8 +56,8 @@ class GtkWebView final : public WebView {
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
 
   WebViewOptions options_;
-  GObjectPtr<WebKitUserContentManager> content_;
-  GObjectPtr<WebKitWebView> view_;
+  glib::GObjectPtr<WebKitUserContentManager> content_;
+  glib::GObjectPtr<WebKitWebView> view_;
   std::unique_ptr<FileDropTarget> drop_target_;
   std::string uri_at_termination_;
   std::string committed_url_;

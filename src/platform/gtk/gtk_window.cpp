@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/main_thread_check.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk/desktop.hpp"
 #include "platform/gtk/download_strip.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/window_icon.hpp"
 #include "platform/gtk/window_present.hpp"
@@ -36,7 +36,7 @@ class NativeWindow final : public Window {
   }
 
   Result<void> build() {
-    window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    window_ = glib::GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
     if (!window_) return fail("unable to create the window");
     GtkWindow* w = window_.get();
     gtk_window_set_title(w, options_.title.c_str());
@@ -295,7 +295,7 @@ class NativeWindow final : public Window {
   WindowOptions options_;
   WindowCallbacks callbacks_;
   MenuEnvironment* menus_;  // the platform's, outlives every window
-  GObjectPtr<GtkWindow> window_;
+  glib::GObjectPtr<GtkWindow> window_;
   GtkWidget* content_ = nullptr;     // owned by the window
   GtkSettings* settings_ = nullptr;  // process-wide, not owned
   std::unique_ptr<GtkWebView> web_view_;

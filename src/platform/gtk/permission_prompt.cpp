@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/glib/notification_answers.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/gtk_web_view.hpp"
 #include "platform/gtk/web_notifications.hpp"
 
@@ -87,7 +87,7 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
   WebKitSecurityOrigin* origin = notifications ? security_origin_of(view) : nullptr;
   if (origin) {
     // An origin asks once per run: the answer it got stands.
-    const GCharPtr text(webkit_security_origin_to_string(origin));
+    const glib::GCharPtr text(webkit_security_origin_to_string(origin));
     if (auto answer = glib::remembered_notification_answer(text ? text.get() : "")) {
       webkit_security_origin_unref(origin);
       if (*answer)

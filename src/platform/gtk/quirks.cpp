@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 
 namespace vorlix::platform::gtk::quirks {
 
 void persist_cookies(WebKitWebContext* context) {
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
   const char* base = webkit_website_data_manager_get_base_data_directory(data);
-  GCharPtr dir(base ? g_strdup(base)
-                    : g_build_filename(g_get_user_data_dir(), g_get_prgname(), nullptr));
+  glib::GCharPtr dir(base ? g_strdup(base)
+                          : g_build_filename(g_get_user_data_dir(), g_get_prgname(), nullptr));
   g_mkdir_with_parents(dir.get(), 0700);
-  GCharPtr file(g_build_filename(dir.get(), "cookies.sqlite", nullptr));
+  glib::GCharPtr file(g_build_filename(dir.get(), "cookies.sqlite", nullptr));
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data),
                                                file.get(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 }

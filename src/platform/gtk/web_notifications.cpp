@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/glib/desktop_notification.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 #include "platform/glib/notification_answers.hpp"
-#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icon.hpp"
 
@@ -76,7 +76,7 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
     delete ref;
   });
   g_weak_ref_init(view_ref.get(), view);
-  auto held = GObjectPtr<WebKitNotification>::ref(notification);
+  auto held = glib::GObjectPtr<WebKitNotification>::ref(notification);
   glib::DesktopNoticeEvents events;
   events.on_clicked = [view_ref, held] {
     present_window_of(view_ref.get());
@@ -94,7 +94,7 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
 }
 
 void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed) {
-  const GCharPtr text(webkit_security_origin_to_string(origin));
+  const glib::GCharPtr text(webkit_security_origin_to_string(origin));
   if (!text) return;
   glib::keep_notification_answer(text.get(), allowed);
   // The views' own context (not the engine's default one, which no view

@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "platform/gtk/gobject_ptr.hpp"
+#include "platform/glib/gobject_ptr.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
 
 constexpr const char* kIconNameKey = "vorlix-icon-name";
 
-GObjectPtr<GdkPixbuf> pixbuf_of(const WindowIcon& icon) {
+glib::GObjectPtr<GdkPixbuf> pixbuf_of(const WindowIcon& icon) {
   if (icon.width <= 0 || icon.height <= 0 ||
       icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return {};
-  auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+  auto pixbuf = glib::GObjectPtr<GdkPixbuf>::adopt(
       gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height));
   if (!pixbuf) return {};
   // The pixbuf's rows may be padded: copy row by row.

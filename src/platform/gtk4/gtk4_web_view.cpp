@@ -9,9 +9,9 @@
 #include "platform/glib/frame_message.h"
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
-#include "platform/gtk4/developer_tools.hpp"
-#include "platform/gtk4/permission_prompt.hpp"
-#include "platform/gtk4/web_notifications.hpp"
+#include "platform/gtk4/gtk4_developer_tools.hpp"
+#include "platform/gtk4/gtk4_permission_prompt.hpp"
+#include "platform/gtk4/gtk4_web_notifications.hpp"
 #include "platform/gtk4/web_session.hpp"
 
 namespace vorlix::platform::gtk4 {

@@ -8,10 +8,10 @@
 
 #include "base/main_thread_check.hpp"
 #include "platform/glib/gobject_ptr.hpp"
-#include "platform/gtk4/desktop.hpp"
+#include "platform/gtk4/gtk4_desktop.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
-#include "platform/gtk4/window_icon.hpp"
-#include "platform/gtk4/window_state.hpp"
+#include "platform/gtk4/gtk4_window_icon.hpp"
+#include "platform/gtk4/gtk4_window_state.hpp"
 #include "platform/gtk4/x11.hpp"
 
 namespace vorlix::platform::gtk4 {

@@ -1,4 +1,4 @@
-#include "platform/gtk4/developer_tools.hpp"
+#include "platform/gtk4/gtk4_developer_tools.hpp"
 
 namespace vorlix::platform::gtk4 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gtk4/web_notifications.hpp"
+#include "platform/gtk4/gtk4_web_notifications.hpp"
 
 #include <gtk/gtk.h>
 

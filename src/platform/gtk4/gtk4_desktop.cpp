@@ -1,4 +1,4 @@
-#include "platform/gtk4/desktop.hpp"
+#include "platform/gtk4/gtk4_desktop.hpp"
 
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk4/x11.hpp"

@@ -1,4 +1,4 @@
-#include "platform/gtk4/permission_prompt.hpp"
+#include "platform/gtk4/gtk4_permission_prompt.hpp"
 
 #include <gtk/gtk.h>
 
@@ -6,8 +6,8 @@
 
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/glib/notification_answers.hpp"
+#include "platform/gtk4/gtk4_web_notifications.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
-#include "platform/gtk4/web_notifications.hpp"
 
 namespace vorlix::platform::gtk4 {
 namespace {

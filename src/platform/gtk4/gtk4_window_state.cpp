@@ -1,4 +1,4 @@
-#include "platform/gtk4/window_state.hpp"
+#include "platform/gtk4/gtk4_window_state.hpp"
 
 #include "base/not_available.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/gtk4/window_icon.hpp"
+#include "platform/gtk4/gtk4_window_icon.hpp"
 
 #include <algorithm>
 #include <cstring>
