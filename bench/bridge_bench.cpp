@@ -60,7 +60,7 @@ struct Fixture {
     s.invoke_key = std::string(kKey);
     s.registry = &registry;
     s.access = vb::authority_check(authority);
-    s.app_handler = vb::handle_app_command;
+    s.application_commands = vb::handle_application_command;
     s.main_thread = &main;
     s.webview_window = [](std::string_view) -> std::optional<std::string> { return "main"; };
     return s;

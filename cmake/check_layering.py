@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a module above its own, a
-toolkit header outside the backends and src/app, or a GTK or WebKitGTK header
+toolkit header outside the backends and src/startup, or a GTK or WebKitGTK header
 in the shared GLib folder.
 
 The order is the module graph the build declares: the vorlix_module() calls
@@ -19,7 +19,7 @@ import re
 import sys
 
 # Only these may include the toolkit: they are where the toolkit is chosen.
-TOOLKIT_USERS = {"platform_gtk", "platform_gtk4", "app"}
+TOOLKIT_USERS = {"platform_gtk", "platform_gtk4", "startup"}
 # What both backends share (src/platform/glib) may include GLib, GIO and
 # libsoup, never GTK or the engine, whose headers differ between the two.
 GLIB_USERS = {"platform_glib"}
@@ -118,7 +118,7 @@ def check(src, builds_on):
                     elif module not in TOOLKIT_USERS | GLIB_USERS:
                         shown = f"<{path}>" if bracket == "<" else f'"{path}"'
                         faults.append(f"{where}: {module} includes the toolkit header {shown}; "
-                                      "only the backends (src/platform/gtk, src/platform/gtk4) and src/app may")
+                                      "only the backends (src/platform/gtk, src/platform/gtk4) and src/startup may")
                     continue
                 if bracket == "<":
                     continue

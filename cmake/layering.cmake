@@ -1,6 +1,6 @@
 # The include layering, checked on every build that changes a source file: a
 # module that includes a header of a module above it, or a toolkit header
-# outside src/platform/gtk and src/app, fails the build with the file and line
+# outside src/platform/gtk and src/startup, fails the build with the file and line
 # (cmake/check_layering.py).
 #
 # The order is the module libraries' own dependencies: vorlix_module() and

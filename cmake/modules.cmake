@@ -1,6 +1,6 @@
 # One static library per source folder, so that a module builds and tests on
 # its own and the include arrows stay visible in the link graph.
-# LAYER_ALSO names modules this one may include but does not link: src/app
+# LAYER_ALSO names modules this one may include but does not link: src/startup
 # may name either backend, and links the one the build chose.
 function(vorlix_module name)
   cmake_parse_arguments(M "" "" "DEPS;LAYER_ALSO" ${ARGN})
@@ -25,7 +25,7 @@ endfunction()
 # src/platform/<folder> as the library vorlix_platform_<folder>: glib/ (the
 # GLib-only pieces both backends share) and the chosen backend, gtk/ (GTK 3 +
 # WebKitGTK 4.1) or gtk4/ (GTK 4 + WebKitGTK 6.0), the only places (with
-# src/app) that include toolkit headers. LINK: libraries outside the tree.
+# src/startup) that include toolkit headers. LINK: libraries outside the tree.
 function(vorlix_platform_library folder)
   cmake_parse_arguments(M "" "" "DEPS;LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/${folder}/*.cpp)

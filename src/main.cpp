@@ -1,4 +1,4 @@
-#include "app/run.hpp"
+#include "startup/run.hpp"
 
 int main() {
   vorlix::run();

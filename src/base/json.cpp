@@ -261,8 +261,8 @@ Kind kind_of(dom::element e) {
 // byte offset where the reader stopped.
 std::string describe_reader_error(std::string_view what, std::string_view text,
                                   std::size_t offset) {
-  constexpr std::string_view at = " at line ";
-  auto pos = what.find(at);
+  constexpr std::string_view kAt = " at line ";
+  auto pos = what.find(kAt);
   auto colon = pos == std::string_view::npos ? pos : what.find(": ", pos);
   if (colon != std::string_view::npos) {
     std::string out(what.substr(colon + 2));

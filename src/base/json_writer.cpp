@@ -33,8 +33,8 @@ void append_escape(std::string& out, unsigned char c) {
       out += "\\t";
       return;
     default: {
-      static constexpr char hex[] = "0123456789abcdef";
-      char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+      static constexpr char kHex[] = "0123456789abcdef";
+      char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
       out.append(u, 6);
     }
   }

@@ -80,10 +80,10 @@ Result<SemVer> parse_semver(std::string_view text) {
   }
   const std::string_view parts[3] = {rest.substr(0, dot1), rest.substr(dot1 + 1, dot2 - dot1 - 1),
                                      rest.substr(dot2 + 1)};
-  constexpr std::string_view names[3] = {"major version", "minor version", "patch version"};
+  constexpr std::string_view kNames[3] = {"major version", "minor version", "patch version"};
   std::uint64_t* fields[3] = {&v.major, &v.minor, &v.patch};
   for (int i = 0; i < 3; ++i) {
-    auto n = VORLIX_TRY(parse_number(parts[i], names[i], text));
+    auto n = VORLIX_TRY(parse_number(parts[i], kNames[i], text));
     *fields[i] = n;
   }
   return v;

@@ -64,7 +64,7 @@ void Bridge::run(CommandRequest&& request, ReplyChannel reply) {
     reply.send(Reply::error_message(kAlreadyReceived));
     return;
   }
-  dispatch(std::move(request), std::move(reply), *setup_.registry, setup_.app_handler);
+  dispatch(std::move(request), std::move(reply), *setup_.registry, setup_.application_commands);
 }
 
 void Bridge::handle_scheme_request(SchemeRequest request, std::string_view webview_label,

@@ -45,7 +45,7 @@ struct BridgeSetup {
   std::string invoke_key;
   ServiceRegistry* registry = nullptr;
   AccessCheck access;
-  CommandHandler app_handler;  // the application's command handler
+  CommandHandler application_commands;  // the application's command handler
   MainThread* main_thread = nullptr;
   WebviewLookup webview_window;
   // The current load of each web view; every request is stamped with it.

@@ -5,7 +5,7 @@
 namespace vorlix::bridge {
 
 void dispatch(CommandRequest&& request, ReplyChannel reply, ServiceRegistry& registry,
-              const CommandHandler& app_handler) {
+              const CommandHandler& application_commands) {
   std::string_view key = request.key;
   if (key.starts_with(kServiceKeyPrefix)) {
     std::string_view rest = key.substr(kServiceKeyPrefix.size());
@@ -30,7 +30,7 @@ void dispatch(CommandRequest&& request, ReplyChannel reply, ServiceRegistry& reg
     return;
   }
   request.command = request.key;
-  if (!app_handler || !app_handler(request, reply))
+  if (!application_commands || !application_commands(request, reply))
     reply.send(Reply::error_message("Command " + request.key + " not found"));
 }
 

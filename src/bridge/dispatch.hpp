@@ -18,6 +18,6 @@ inline constexpr std::string_view kServiceKeyPrefix = "plugin:";
 // the not-found error sent here. The request is taken, not copied: a call
 // passes through here once, and its request is the largest thing it carries.
 void dispatch(CommandRequest&& request, ReplyChannel reply, ServiceRegistry& registry,
-              const CommandHandler& app_handler);
+              const CommandHandler& application_commands);
 
 }  // namespace vorlix::bridge

@@ -13,7 +13,7 @@ std::string greeting_json(std::string_view name) {
   return json::quote_joined({kHello, name, kBang, kGreetingSentence});
 }
 
-bool handle_app_command(CommandRequest& request, ReplyChannel& reply) {
+bool handle_application_command(CommandRequest& request, ReplyChannel& reply) {
   if (request.command != "greet") return false;
   auto name = Args(request).borrowed_string("name");
   if (!name) {

@@ -18,6 +18,6 @@ std::string greeting_json(std::string_view name);
 
 // The application's command handler (installed at start-up): handles exactly
 // "greet" and answers synchronously.
-bool handle_app_command(CommandRequest& request, ReplyChannel& reply);
+bool handle_application_command(CommandRequest& request, ReplyChannel& reply);
 
 }  // namespace vorlix::bridge

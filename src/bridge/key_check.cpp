@@ -29,7 +29,7 @@ std::string bad_key_line(std::string_view presented, std::string_view expected) 
             " bytes)\n";
     return line;
   }
-  static constexpr char hex[] = "0123456789abcdef";
+  static constexpr char kHex[] = "0123456789abcdef";
   line += '"';
   const std::string_view shown = presented.substr(0, kShownKeyBytes);
   for (char ch : shown) {
@@ -39,8 +39,8 @@ std::string bad_key_line(std::string_view presented, std::string_view expected) 
       line += ch;
     } else if (c < 0x20 || c >= 0x7f) {
       line += "\\x";
-      line += hex[c >> 4];
-      line += hex[c & 15];
+      line += kHex[c >> 4];
+      line += kHex[c & 15];
     } else {
       line += ch;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The configuration record: everything this application is configured with,
-// built once at start-up (app/app_record.hpp) and read-only afterwards, so any
+// built once at start-up (startup/product_record.hpp) and read-only afterwards, so any
 // thread may read it without a lock.
 #include <map>
 #include <nlohmann/json.hpp>

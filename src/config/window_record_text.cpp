@@ -248,14 +248,14 @@ Check proxy_url(const json& v, R& r, std::string_view key) {
 }
 
 Check prevent_overflow(const json& v, R& r, std::string_view key) {
-  constexpr std::string_view forms =
+  constexpr std::string_view kForms =
       "true, false, null or an object with \"width\" and \"height\" (whole physical pixels)";
   if (v.is_null()) return r.prevent_overflow.reset(), Check{};
   if (v.is_boolean()) {
     r.prevent_overflow = PreventOverflow{v.get<bool>()};
     return {};
   }
-  if (!v.is_object()) return wrong(quote(key), forms, v);
+  if (!v.is_object()) return wrong(quote(key), kForms, v);
   if (auto ok = only_members(v, {"width", "height"}, quote(key)); !ok) return ok;
   PhysicalMargin m;
   for (auto [name, out] : {std::pair{"width", &m.width}, std::pair{"height", &m.height}}) {
@@ -352,9 +352,9 @@ Check background_color(const json& v, R& r, std::string_view key) {
 }
 
 Check background_throttling(const json& v, R& r, std::string_view key) {
-  constexpr std::string_view forms = "\"disabled\", \"suspend\", \"throttle\" or null";
+  constexpr std::string_view kForms = "\"disabled\", \"suspend\", \"throttle\" or null";
   if (v.is_null()) return r.background_throttling.reset(), Check{};
-  if (!v.is_string()) return wrong(quote(key), forms, v);
+  if (!v.is_string()) return wrong(quote(key), kForms, v);
   const auto& s = v.get_ref<const std::string&>();
   if (s == "disabled") {
     r.background_throttling = BackgroundThrottling::disabled;
@@ -364,14 +364,14 @@ Check background_throttling(const json& v, R& r, std::string_view key) {
     r.background_throttling = BackgroundThrottling::throttle;
   } else {
     return fail("window record: invalid value for " + quote(key) + ": expected " +
-                std::string(forms) + ", got \"" + s + "\"");
+                std::string(kForms) + ", got \"" + s + "\"");
   }
   return {};
 }
 
 Check scroll_bar_style(const json& v, R& r, std::string_view key) {
-  constexpr std::string_view forms = "\"default\" or \"fluentOverlay\"";
-  if (!v.is_string()) return wrong(quote(key), forms, v);
+  constexpr std::string_view kForms = "\"default\" or \"fluentOverlay\"";
+  if (!v.is_string()) return wrong(quote(key), kForms, v);
   const auto& s = v.get_ref<const std::string&>();
   if (s == "default") {
     r.scroll_bar_style = ScrollBarStyle::standard;
@@ -379,15 +379,15 @@ Check scroll_bar_style(const json& v, R& r, std::string_view key) {
     r.scroll_bar_style = ScrollBarStyle::fluent_overlay;
   } else {
     return fail("window record: invalid value for " + quote(key) + ": expected " +
-                std::string(forms) + ", got \"" + s + "\"");
+                std::string(kForms) + ", got \"" + s + "\"");
   }
   return {};
 }
 
 Check data_store_identifier(const json& v, R& r, std::string_view key) {
-  constexpr std::string_view forms = "a list of 16 whole numbers from 0 to 255, or null";
+  constexpr std::string_view kForms = "a list of 16 whole numbers from 0 to 255, or null";
   if (v.is_null()) return r.data_store_identifier.reset(), Check{};
-  if (!v.is_array() || v.size() != 16) return wrong(quote(key), forms, v);
+  if (!v.is_array() || v.size() != 16) return wrong(quote(key), kForms, v);
   DataStoreIdentifier id{};
   for (std::size_t i = 0; i < 16; ++i) {
     auto b = byte_of(v[i]);

@@ -34,9 +34,9 @@ Menu build_default_menu(const DefaultMenuInputs& inputs) {
 
   // Built in this order (not display order) so that the fresh identifiers
   // follow the same sequence on every platform.
-  Submenu window = submenu(std::string(window_menu_id), "Window",
+  Submenu window = submenu(std::string(kWindowMenuId), "Window",
                            {K::minimize, K::zoom, K::separator, K::close_window}, name);
-  Submenu help = submenu(std::string(help_menu_id), "Help", {}, name);
+  Submenu help = submenu(std::string(kHelpMenuId), "Help", {}, name);
   Submenu application = submenu(next_menu_id(), inputs.product_name,
                                 {K::about, K::separator, K::services, K::separator, K::hide,
                                  K::hide_others, K::separator, K::quit},

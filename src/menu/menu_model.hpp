@@ -12,8 +12,8 @@ namespace vorlix::menu {
 
 // Identifiers of the two submenus the system takes over (window list, help
 // search); the installation step looks them up by these texts.
-inline constexpr std::string_view window_menu_id = "__vorlix_window_menu__";
-inline constexpr std::string_view help_menu_id = "__vorlix_help_menu__";
+inline constexpr std::string_view kWindowMenuId = "__vorlix_window_menu__";
+inline constexpr std::string_view kHelpMenuId = "__vorlix_help_menu__";
 
 enum class ItemKind {
   about,

@@ -9,7 +9,43 @@ namespace vorlix::menu {
 
 namespace {
 
-KeyEquivalent primary(char key) { return KeyEquivalent{key, accel::primary}; }
+// What a predefined item is made of, one row a kind.
+struct PredefinedRow {
+  ItemKind kind;
+  std::string_view label;
+  bool names_app;  // the label is followed by the application's name
+  KeyEquivalent key;  // key 0: none
+  MenuAction action;
+  bool has_linux_meaning;
+  std::string_view standard_action;  // the responder chain's message
+};
+
+constexpr unsigned kPrimary = accel::primary;
+
+constexpr PredefinedRow kRows[] = {
+    {ItemKind::about, "About", true, {}, MenuAction::about, true,
+     "orderFrontStandardAboutPanelWithOptions:"},
+    {ItemKind::services, "Services", false, {}, MenuAction::services, false, ""},
+    {ItemKind::hide, "Hide", true, {'h', kPrimary}, MenuAction::hide, true, "hide:"},
+    {ItemKind::hide_others, "Hide Others", false, {'h', kPrimary | accel::alt},
+     MenuAction::hide_others, false, "hideOtherApplications:"},
+    {ItemKind::quit, "Quit", true, {'q', kPrimary}, MenuAction::quit, true, "terminate:"},
+    {ItemKind::close_window, "C&lose Window", false, {'w', kPrimary}, MenuAction::close_window,
+     true, "performClose:"},
+    {ItemKind::undo, "Undo", false, {'z', kPrimary}, MenuAction::undo, true, "undo:"},
+    {ItemKind::redo, "Redo", false, {'z', kPrimary | accel::shift}, MenuAction::redo, true,
+     "redo:"},
+    {ItemKind::cut, "Cu&t", false, {'x', kPrimary}, MenuAction::cut, true, "cut:"},
+    {ItemKind::copy, "&Copy", false, {'c', kPrimary}, MenuAction::copy, true, "copy:"},
+    {ItemKind::paste, "&Paste", false, {'v', kPrimary}, MenuAction::paste, true, "paste:"},
+    {ItemKind::select_all, "Select &All", false, {'a', kPrimary}, MenuAction::select_all, true,
+     "selectAll:"},
+    {ItemKind::toggle_full_screen, "Toggle Full Screen", false, {'f', kPrimary | accel::control},
+     MenuAction::toggle_fullscreen, true, "toggleFullScreen:"},
+    {ItemKind::minimize, "&Minimize", false, {'m', kPrimary}, MenuAction::minimize, true,
+     "performMiniaturize:"},
+    {ItemKind::zoom, "Zoom", false, {}, MenuAction::zoom, true, "performZoom:"},
+};
 
 }  // namespace
 
@@ -17,123 +53,20 @@ MenuItem predefined_item(ItemKind kind, std::string_view app_name) {
   MenuItem item;
   item.id = next_menu_id();
   item.kind = kind;
-  switch (kind) {
-    case ItemKind::about:
-      item.label = app_name_label("About", app_name);
-      item.action = MenuAction::about;
-      break;
-    case ItemKind::services:
-      item.label = "Services";
-      item.action = MenuAction::services;
-      item.has_linux_meaning = false;
-      break;
-    case ItemKind::hide:
-      item.label = app_name_label("Hide", app_name);
-      item.key = primary('h');
-      item.action = MenuAction::hide;
-      break;
-    case ItemKind::hide_others:
-      item.label = "Hide Others";
-      item.key = KeyEquivalent{'h', accel::primary | accel::alt};
-      item.action = MenuAction::hide_others;
-      item.has_linux_meaning = false;
-      break;
-    case ItemKind::quit:
-      item.label = app_name_label("Quit", app_name);
-      item.key = primary('q');
-      item.action = MenuAction::quit;
-      break;
-    case ItemKind::close_window:
-      item.label = "C&lose Window";
-      item.key = primary('w');
-      item.action = MenuAction::close_window;
-      break;
-    case ItemKind::undo:
-      item.label = "Undo";
-      item.key = primary('z');
-      item.action = MenuAction::undo;
-      break;
-    case ItemKind::redo:
-      item.label = "Redo";
-      item.key = KeyEquivalent{'z', accel::primary | accel::shift};
-      item.action = MenuAction::redo;
-      break;
-    case ItemKind::cut:
-      item.label = "Cu&t";
-      item.key = primary('x');
-      item.action = MenuAction::cut;
-      break;
-    case ItemKind::copy:
-      item.label = "&Copy";
-      item.key = primary('c');
-      item.action = MenuAction::copy;
-      break;
-    case ItemKind::paste:
-      item.label = "&Paste";
-      item.key = primary('v');
-      item.action = MenuAction::paste;
-      break;
-    case ItemKind::select_all:
-      item.label = "Select &All";
-      item.key = primary('a');
-      item.action = MenuAction::select_all;
-      break;
-    case ItemKind::toggle_full_screen:
-      item.label = "Toggle Full Screen";
-      item.key = KeyEquivalent{'f', accel::primary | accel::control};
-      item.action = MenuAction::toggle_fullscreen;
-      break;
-    case ItemKind::minimize:
-      item.label = "&Minimize";
-      item.key = primary('m');
-      item.action = MenuAction::minimize;
-      break;
-    case ItemKind::zoom:
-      item.label = "Zoom";
-      item.action = MenuAction::zoom;
-      break;
-    case ItemKind::separator:
-      break;
+  for (const PredefinedRow& row : kRows) {
+    if (row.kind != kind) continue;
+    item.label = row.names_app ? app_name_label(row.label, app_name) : std::string(row.label);
+    if (row.key.key != 0) item.key = row.key;
+    item.action = row.action;
+    item.has_linux_meaning = row.has_linux_meaning;
   }
-  return item;
+  return item;  // a separator has no row
 }
 
 std::string_view standard_action_name(MenuAction action) {
-  switch (action) {
-    case MenuAction::none:
-      return "";
-    case MenuAction::about:
-      return "orderFrontStandardAboutPanelWithOptions:";
-    case MenuAction::services:
-      return "";
-    case MenuAction::hide:
-      return "hide:";
-    case MenuAction::hide_others:
-      return "hideOtherApplications:";
-    case MenuAction::quit:
-      return "terminate:";
-    case MenuAction::close_window:
-      return "performClose:";
-    case MenuAction::undo:
-      return "undo:";
-    case MenuAction::redo:
-      return "redo:";
-    case MenuAction::cut:
-      return "cut:";
-    case MenuAction::copy:
-      return "copy:";
-    case MenuAction::paste:
-      return "paste:";
-    case MenuAction::select_all:
-      return "selectAll:";
-    case MenuAction::toggle_fullscreen:
-      return "toggleFullScreen:";
-    case MenuAction::minimize:
-      return "performMiniaturize:";
-    case MenuAction::zoom:
-      return "performZoom:";
-  }
-  return "";
+  for (const PredefinedRow& row : kRows)
+    if (row.action == action) return row.standard_action;
+  return "";  // MenuAction::none
 }
 
 }  // namespace vorlix::menu

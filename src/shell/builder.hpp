@@ -19,7 +19,7 @@ struct Builder {
   std::string invocation_key;  // new at every launch, kept in memory only
   std::shared_ptr<bridge::ServiceRegistry> registry = std::make_shared<bridge::ServiceRegistry>();
   // The shell's default handler knows no command.
-  CommandHandler command_handler = [](bridge::CommandRequest&, bridge::ReplyChannel&) {
+  CommandHandler application_commands = [](bridge::CommandRequest&, bridge::ReplyChannel&) {
     return false;
   };
   // With no menu of the application's own, the shell installs its default.
@@ -30,7 +30,9 @@ struct Builder {
   Result<void> register_service(std::shared_ptr<bridge::Service> service) {
     return registry->add(std::move(service));
   }
-  void set_command_handler(CommandHandler handler) { command_handler = std::move(handler); }
+  void set_application_commands(CommandHandler handler) {
+    application_commands = std::move(handler);
+  }
 };
 
 // A builder with the shell's defaults; draws the invocation key.

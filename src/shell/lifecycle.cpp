@@ -50,8 +50,8 @@ Result<void> Lifecycle::create_window(const WindowRecord& record) {
   view.on_file_drag = [this, view_label](const platform::FileDrag& drag) {
     emit_file_drag(*parts_.events, parts_.windows, view_label, drag);
   };
-  parts_.host.wire(view, label);
-  parts_.host.loads().open(view_label);
+  parts_.page_bridge.wire(view, label);
+  parts_.page_bridge.loads().open(view_label);
   (void)VORLIX_TRY(window->add_web_view(std::move(view)));
   parts_.windows.add(std::move(window));
   emit_created(*parts_.events, label, view_label);
@@ -74,7 +74,7 @@ bool Lifecycle::on_close_requested(const std::string& label) {
 }
 
 void Lifecycle::start_load(const std::string& webview_label) {
-  const bridge::LoadId load = parts_.host.loads().commit(webview_label);
+  const bridge::LoadId load = parts_.page_bridge.loads().commit(webview_label);
   // A new load inherits nothing page-made from the loads before it: event and
   // application listeners, unfetched channel data and the web view's
   // resources go. Window and application resources stay: they outlive pages
@@ -124,7 +124,7 @@ void Lifecycle::on_destroyed(const std::string& label) {
     // Its load ends with it: a reply or event still queued for it finds no
     // current load, and its listeners and unfetched data go now.
     start_load(webview);
-    parts_.host.loads().close(webview);
+    parts_.page_bridge.loads().close(webview);
     crash_reloads_.erase(webview);  // and a reload still waiting for it
   }
   parts_.windows.remove(label);

@@ -13,8 +13,8 @@
 #include "bridge/event_service.hpp"
 #include "config/config_record.hpp"
 #include "platform/platform.hpp"
-#include "shell/bridge_host.hpp"
 #include "shell/crash_reload.hpp"
+#include "shell/page_bridge.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/resource_table.hpp"
 #include "shell/window_manager.hpp"
@@ -26,7 +26,7 @@ struct LifecycleParts {
   const ConfigRecord& record;
   platform::Platform& platform;
   WindowManager& windows;
-  BridgeHost& host;  // wires each new web view and keeps its page loads
+  PageBridge& page_bridge;  // wires each new web view and keeps its page loads
   // The shell's events go to page listeners through it.
   std::shared_ptr<bridge::EventService> events;
   // What page loads leave behind: dropped with their load, and the resource

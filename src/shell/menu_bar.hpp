@@ -6,7 +6,7 @@
 #include "config/image.hpp"
 #include "menu/menu_model.hpp"
 #include "platform/menu.hpp"
-#include "shell/services/menu_service_model.hpp"
+#include "shell/services/menu/menu_service_model.hpp"
 
 namespace vorlix::shell {
 

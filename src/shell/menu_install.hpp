@@ -6,8 +6,8 @@
 #include "base/error.hpp"
 #include "config/config_record.hpp"
 #include "platform/platform.hpp"
-#include "shell/services/menu_service.hpp"
-#include "shell/services/menu_service_presenter.hpp"
+#include "shell/services/menu/menu_service.hpp"
+#include "shell/services/menu/menu_service_presenter.hpp"
 #include "shell/window_manager.hpp"
 
 namespace vorlix::shell {

@@ -6,7 +6,7 @@
 
 namespace vorlix::shell {
 
-void present_on_activation(App& app, platform::InstanceClaim& claim) {
+void present_on_activation(Shell& app, platform::InstanceClaim& claim) {
   const auto& windows = app.record().settings.app.windows;
   if (windows.empty()) return;
   const std::string label = windows.front().label;

@@ -3,15 +3,15 @@
 // its window forward. Nothing else changes and the page hears of it only as
 // the window gaining focus.
 #include "platform/platform.hpp"
-#include "shell/app.hpp"
+#include "shell/shell.hpp"
 
 namespace vorlix::shell {
 
 // Routes `claim`'s requests to the application's first configured window
 // (`main`). A request that comes before that window exists (a launch a moment
 // after the first, while the loop starts) is kept and served as soon as the
-// window has been created. Call once, after App::build and before App::run;
+// window has been created. Call once, after Shell::build and before Shell::run;
 // `app` outlives the claim's requests (both last until the process ends).
-void present_on_activation(App& app, platform::InstanceClaim& claim);
+void present_on_activation(Shell& app, platform::InstanceClaim& claim);
 
 }  // namespace vorlix::shell

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/platform.hpp"
-#include "shell/services/menu_service_presenter.hpp"
+#include "shell/services/menu/menu_service_presenter.hpp"
 #include "shell/window_manager.hpp"
 
 namespace vorlix::shell {

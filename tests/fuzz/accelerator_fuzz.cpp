@@ -9,7 +9,7 @@
 #include "fuzz_input.hpp"
 #include "menu/linux_keys.hpp"
 #include "menu/menu_model.hpp"
-#include "shell/services/menu_service_accelerator.hpp"
+#include "shell/services/menu/menu_service_accelerator.hpp"
 
 namespace {
 

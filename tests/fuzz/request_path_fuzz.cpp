@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!seen.last_access_allowed) return fail("denied");
     return acl::AccessResult{};
   };
-  setup.app_handler = [&](bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
+  setup.application_commands = [&](bridge::CommandRequest& request, bridge::ReplyChannel& reply) {
     ++seen.dispatched;
     seen.dispatched_key = request.key;
     seen.dispatched_presented = request.presented_key;

@@ -26,8 +26,8 @@ GRAPH = {
     "platform_glib": ["platform"],
     "platform_gtk": ["platform_glib", "platform"],
     "platform_gtk4": ["platform_glib", "platform"],
-    "app": ["shell", "opener", "platform_glib", "platform_gtk", "platform_gtk4"],
-    "main": ["app"],
+    "startup": ["shell", "opener", "platform_glib", "platform_gtk", "platform_gtk4"],
+    "main": ["startup"],
 }
 
 
@@ -57,7 +57,7 @@ class LayeringCheck(unittest.TestCase):
             "acl/grant.cpp": '#include "acl/grant.hpp"\n#include "base/error.hpp"\n',
             "opener/reveal.cpp": '#include "platform/platform.hpp"\n#include "bridge/args.hpp"\n',
             "opener/service.cpp": '#include "js/opener_scripts.hpp"\n',
-            "shell/app.cpp": '#include "bridge/x.hpp"\n#include "menu/y.hpp"\n#include "base/z.hpp"\n',
+            "shell/shell.cpp": '#include "bridge/x.hpp"\n#include "menu/y.hpp"\n#include "base/z.hpp"\n',
             "platform/gtk/window.cpp": '#include <gtk/gtk.h>\n#include "platform/platform.hpp"\n'
                                        '#include "frame_message.h"\n',
             "platform/glib/spawn.cpp": '#include <gio/gio.h>\n#include <libsoup/soup.h>\n'
@@ -65,10 +65,10 @@ class LayeringCheck(unittest.TestCase):
             "platform/gtk4/window.cpp": '#include <gtk/gtk.h>\n#include <webkit/webkit.h>\n'
                                         '#include "platform/glib/gobject_ptr.hpp"\n',
             "platform/gtk4/web_extension/x.c": '#include "platform/glib/frame_message.h"\n',
-            "app/run.cpp": '#include <glib.h>\n#include "platform/gtk/gtk_platform.hpp"\n'
+            "startup/run.cpp": '#include <glib.h>\n#include "platform/gtk/gtk_platform.hpp"\n'
                            '#include "platform/gtk4/gtk4_platform.hpp"\n'
-                           '#include "shell/app.hpp"\n#include "opener/opener_service.hpp"\n',
-            "main.cpp": '#include "app/run.hpp"\n',
+                           '#include "shell/shell.hpp"\n#include "opener/opener_service.hpp"\n',
+            "main.cpp": '#include "startup/run.hpp"\n',
         }), [])
 
     def test_each_kind_of_fault_is_named_with_its_line(self):
@@ -76,17 +76,17 @@ class LayeringCheck(unittest.TestCase):
             # A module reaching above itself, directly or past a sibling.
             ("config/record.hpp", '#pragma once\n#include "acl/grant.hpp"\n',
              'config/record.hpp:2: config includes "acl/grant.hpp" of acl'),
-            ("opener/x.cpp", '#include "shell/app.hpp"\n', 'opener/x.cpp:1: opener includes "shell/app.hpp"'),
+            ("opener/x.cpp", '#include "shell/shell.hpp"\n', 'opener/x.cpp:1: opener includes "shell/shell.hpp"'),
             ("menu/x.cpp", '#include "opener/reveal.hpp"\n', 'menu/x.cpp:1: menu includes "opener/reveal.hpp"'),
             ("bridge/x.cpp", '#include "js/shell_scripts.hpp"\n',
              'bridge/x.cpp:1: bridge includes "js/shell_scripts.hpp" of shell'),
-            # The interface never sees its backend; only app picks it.
+            # The interface never sees its backend; only startup picks it.
             ("platform/platform.hpp", '#include "platform/gtk/gtk_platform.hpp"\n',
              'platform/platform.hpp:1: platform includes "platform/gtk/gtk_platform.hpp" of platform_gtk'),
             ("shell/x.cpp", '#include "platform/gtk/desktop_launcher.hpp"\n',
              'shell/x.cpp:1: shell includes "platform/gtk/desktop_launcher.hpp" of platform_gtk'),
-            ("platform/gtk/x.cpp", '#include "shell/app.hpp"\n',
-             'platform/gtk/x.cpp:1: platform_gtk includes "shell/app.hpp" of shell'),
+            ("platform/gtk/x.cpp", '#include "shell/shell.hpp"\n',
+             'platform/gtk/x.cpp:1: platform_gtk includes "shell/shell.hpp" of shell'),
             # The backends share only the GLib folder, which stays free of GTK
             # and the engine, and neither backend sees the other.
             ("platform/glib/x.cpp", "#include <gtk/gtk.h>\n",
@@ -101,7 +101,7 @@ class LayeringCheck(unittest.TestCase):
              'platform/gtk/x.cpp:1: platform_gtk includes "platform/gtk4/quirks.hpp" of platform_gtk4'),
             ("shell/x.cpp", '#include "platform/glib/gobject_ptr.hpp"\n',
              'shell/x.cpp:1: shell includes "platform/glib/gobject_ptr.hpp" of platform_glib'),
-            # Toolkit headers outside the backend and app, whatever the spelling.
+            # Toolkit headers outside the backend and startup, whatever the spelling.
             ("opener/y.cpp", "\n\n#include <gio/gio.h>\n", "opener/y.cpp:3: opener includes the toolkit header <gio/gio.h>"),
             ("shell/y.cpp", "#  include <glib.h>\n", "shell/y.cpp:1: shell includes the toolkit header <glib.h>"),
             ("bridge/y.cpp", "#include <webkit2/webkit2.h>\n", "bridge/y.cpp:1: bridge includes the toolkit header"),
@@ -119,11 +119,11 @@ class LayeringCheck(unittest.TestCase):
 
     def test_commented_out_includes_are_not_read(self):
         self.assertEqual(self.faults({
-            "opener/x.cpp": '// #include <gio/gio.h>\n/* old:\n#include "shell/app.hpp"\n*/\n',
+            "opener/x.cpp": '// #include <gio/gio.h>\n/* old:\n#include "shell/shell.hpp"\n*/\n',
         }), [])
 
     def test_the_command_fails_and_prints_every_fault(self):
-        root = self.tree({"opener/x.cpp": '#include <gio/gio.h>\n#include "shell/app.hpp"\n'})
+        root = self.tree({"opener/x.cpp": '#include <gio/gio.h>\n#include "shell/shell.hpp"\n'})
         out, err = io.StringIO(), io.StringIO()
         with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
             code = check_layering.main(["check_layering.py", root, self.graph_file()])

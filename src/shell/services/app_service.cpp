@@ -31,7 +31,8 @@ AppInfo app_info_from(const ConfigRecord& record) {
   return info;
 }
 
-AppService::AppService(AppInfo info, std::shared_ptr<ResourceTables> tables, AppHooks hooks) {
+AppService::AppService(AppInfo info, std::shared_ptr<ResourceTables> tables,
+                       AppServiceHooks hooks) {
   state_.info = std::move(info);
   state_.tables = std::move(tables);
   state_.hooks = std::move(hooks);

@@ -38,7 +38,7 @@ AppInfo app_info_from(const ConfigRecord& record);
 
 // Operations that need the platform. An unset hook answers that the
 // operation is not available (base/not_available.hpp).
-struct AppHooks {
+struct AppServiceHooks {
   std::function<Result<void>()> hide;  // hide every window of the application
   std::function<Result<void>()> show;
   // Nothing: follow the system's appearance again.
@@ -49,7 +49,7 @@ struct AppHooks {
 struct AppServiceState {
   AppInfo info;
   std::shared_ptr<ResourceTables> tables;
-  AppHooks hooks;
+  AppServiceHooks hooks;
   mutable std::mutex mutex;  // guards listeners and floor
   // event -> channel -> the page that registered it
   std::map<std::string, std::map<std::uint32_t, bridge::PageRef>, std::less<>> listeners;
@@ -58,7 +58,7 @@ struct AppServiceState {
 
 class AppService final : public bridge::Service {
  public:
-  AppService(AppInfo info, std::shared_ptr<ResourceTables> tables, AppHooks hooks = {});
+  AppService(AppInfo info, std::shared_ptr<ResourceTables> tables, AppServiceHooks hooks = {});
 
   std::string_view name() const override { return "app"; }
   std::vector<std::string_view> commands() const override;

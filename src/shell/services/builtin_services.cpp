@@ -1,10 +1,10 @@
 #include "shell/services/builtin_services.hpp"
 
 #include "shell/services/image_service.hpp"
-#include "shell/services/path_service.hpp"
+#include "shell/services/path/path_service.hpp"
 #include "shell/services/resources_service.hpp"
-#include "shell/services/webview_service.hpp"
-#include "shell/services/window_service.hpp"
+#include "shell/services/window/webview_service.hpp"
+#include "shell/services/window/window_service.hpp"
 
 namespace vorlix::shell {
 

@@ -9,18 +9,18 @@
 #include "config/config_record.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/resource_table.hpp"
-#include "shell/services/window_host.hpp"
+#include "shell/services/window/window_access.hpp"
 
 namespace vorlix::shell {
 
 struct BuiltinServiceParts {
-  std::shared_ptr<WindowHost> windows;
+  std::shared_ptr<WindowAccess> windows;
   // Shared with the menu service, which hands out menus and items; cleared
   // by the exit clean-up.
   std::shared_ptr<ResourceTables> resources;
   std::shared_ptr<bridge::Service> event;
   std::shared_ptr<bridge::Service> menu;  // left out while null
-  AppHooks app_hooks;
+  AppServiceHooks app_hooks;
 };
 
 std::vector<std::shared_ptr<bridge::Service>> builtin_services(const ConfigRecord& record,

@@ -31,7 +31,7 @@ AccessData* GrantTest::data_ = nullptr;
 
 // The allowed table is what the default sets grant: each command of each
 // permission a service's default set names. Which commands those are is held
-// against the services' command tables (unit/app_commands) and against the
+// against the services' command tables (unit/startup_commands) and against the
 // page API reference (unit/shell_services_docs).
 TEST_F(GrantTest, AllowedTableHoldsWhatTheDefaultSetsGrant) {
   std::set<std::string> expected;

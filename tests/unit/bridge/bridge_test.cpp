@@ -34,7 +34,7 @@ class BridgeTest : public testing::Test {
       if (key == "denied") return fail("Command denied not allowed by ACL");
       return acl::AccessResult{};
     };
-    setup.app_handler = handle_app_command;
+    setup.application_commands = handle_application_command;
     setup.main_thread = &main;
     setup.webview_window = [this](std::string_view label) -> std::optional<std::string> {
       if (!webview_alive || label != "main") return std::nullopt;

@@ -52,7 +52,7 @@ class Dispatch : public testing::Test {
         },
         main);
     dispatch(json_request(std::move(key), R"({"name":"N"})"), channel, registry,
-             handle_app_command);
+             handle_application_command);
     EXPECT_EQ(replies, 1);
     return body;
   }

@@ -19,7 +19,7 @@ Outcome call_app(CommandRequest request) {
   FakeMainThread main;
   Outcome out;
   ReplyChannel channel([&](Reply r) { out.reply = std::move(r); }, main);
-  out.handled = handle_app_command(request, channel);
+  out.handled = handle_application_command(request, channel);
   return out;
 }
 

@@ -101,8 +101,8 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
 
 TEST(DefaultMenu, FixedAndFreshIdentifiers) {
   const Menu menu = build();
-  EXPECT_EQ(menu.submenus[4].id, window_menu_id);
-  EXPECT_EQ(menu.submenus[5].id, help_menu_id);
+  EXPECT_EQ(menu.submenus[4].id, kWindowMenuId);
+  EXPECT_EQ(menu.submenus[5].id, kHelpMenuId);
 
   std::vector<std::string> fresh;
   for (std::size_t s = 0; s < menu.submenus.size(); ++s) {
@@ -119,7 +119,7 @@ TEST(DefaultMenu, FixedAndFreshIdentifiers) {
   // The counter is process-wide: a second menu shares no identifier with the first.
   const Menu again = build();
   for (const Submenu& submenu : again.submenus) {
-    if (submenu.id != window_menu_id && submenu.id != help_menu_id) {
+    if (submenu.id != kWindowMenuId && submenu.id != kHelpMenuId) {
       EXPECT_FALSE(seen.contains(submenu.id)) << submenu.id;
     }
     for (const MenuItem& item : submenu.items) EXPECT_FALSE(seen.contains(item.id)) << item.id;

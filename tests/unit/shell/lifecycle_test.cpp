@@ -14,7 +14,7 @@
 #include "base/json.hpp"
 #include "bridge/event_window.hpp"
 #include "bridge/service_registry.hpp"
-#include "shell/app.hpp"
+#include "shell/shell.hpp"
 #include "unit/support/main_thread_doubles.hpp"
 #include "unit/support/platform_doubles.hpp"
 #include "unit/support/recording_scripts.hpp"
@@ -34,9 +34,9 @@ ConfigRecord main_record() {
   return record;
 }
 
-std::unique_ptr<App> build(Journal& journal, std::deque<StepPlatform::Step> steps) {
+std::unique_ptr<Shell> build(Journal& journal, std::deque<StepPlatform::Step> steps) {
   auto app =
-      App::build(Builder{}, main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
+      Shell::build(Builder{}, main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
         return std::make_unique<StepPlatform>(journal, std::move(steps));
       });
   EXPECT_TRUE(app.has_value());
@@ -88,7 +88,7 @@ TEST(Lifecycle, RunningDownloadsAskBeforeTheLastWindowCloses) {
 
 TEST(Lifecycle, ContentProcessEndReloadsTheSameView) {
   Journal journal;
-  App* app_ptr = nullptr;
+  Shell* app_ptr = nullptr;
   auto app = build(
       journal, {[](StepPlatform& p) { p.last_window->view->options.on_web_process_terminated(); },
                 [&](StepPlatform&) { app_ptr->quit(); }});
@@ -107,7 +107,7 @@ size_t count(const Journal& journal, const std::string& line) {
 // the meantime makes the waiting reload unnecessary.
 TEST(Lifecycle, RepeatedContentProcessEndsWaitLongerBeforeReloading) {
   Journal journal;
-  App* app_ptr = nullptr;
+  Shell* app_ptr = nullptr;
   auto end_process = [](StepPlatform& p) {
     p.last_window->view->options.on_web_process_terminated();
   };
@@ -169,7 +169,7 @@ TEST(Lifecycle, AWaitingReloadGoesWithItsWindow) {
 
 TEST(Lifecycle, FatalInsideTheLoopStopsWith101) {
   Journal journal;
-  App* app_ptr = nullptr;
+  Shell* app_ptr = nullptr;
   auto app = build(journal, {[&](StepPlatform&) { app_ptr->fatal("something broke"); }});
   app_ptr = app.get();
   testing::internal::CaptureStderr();
@@ -195,13 +195,13 @@ TEST(Lifecycle, ServicesAreSetUpOnceInRegistryOrder) {
   ASSERT_TRUE(builder.register_service(std::make_shared<Counting>("opener", log)));
   ASSERT_TRUE(builder.register_service(std::make_shared<Counting>("second", log)));
   Journal journal;
-  auto app = App::build(
+  auto app = Shell::build(
       std::move(builder), main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
         return std::make_unique<StepPlatform>(journal, std::deque<StepPlatform::Step>{});
       });
   ASSERT_TRUE(app.has_value());
   EXPECT_EQ(log, (std::vector<std::string>{"opener", "second"}));
-  ASSERT_TRUE((*app)->bridge_host().set_up_services());
+  ASSERT_TRUE((*app)->page_bridge().set_up_services());
   EXPECT_EQ(log.size(), 2u);  // a set-up runs only once
 }
 
@@ -215,7 +215,7 @@ TEST(Lifecycle, ServiceSetUpFailureFailsTheBuild) {
   Builder builder;
   ASSERT_TRUE(builder.register_service(std::make_shared<Failing>()));
   Journal journal;
-  auto app = App::build(
+  auto app = Shell::build(
       std::move(builder), main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
         return std::make_unique<StepPlatform>(journal, std::deque<StepPlatform::Step>{});
       });
@@ -245,10 +245,10 @@ class LifecycleTest : public ::testing::Test {
  protected:
   void run_with(std::deque<StepPlatform::Step> steps) {
     platform = std::make_unique<StepPlatform>(journal, std::move(steps));
-    BridgeHostSetup setup;
+    PageBridgeSetup setup;
     setup.registry = std::make_shared<bridge::ServiceRegistry>();
     setup.access_base = *Url::parse("http://127.0.0.1:1/");
-    host = std::make_unique<BridgeHost>(*platform, windows, std::move(setup));
+    page_bridge = std::make_unique<PageBridge>(*platform, windows, std::move(setup));
     scripts.on_evaluate = [this](const test::Evaluation& evaluation) {
       if (auto line = delivery_line(evaluation)) journal.push_back(*line);
     };
@@ -257,7 +257,7 @@ class LifecycleTest : public ::testing::Test {
         .record = record,
         .platform = *platform,
         .windows = windows,
-        .host = *host,
+        .page_bridge = *page_bridge,
         .events = events,
         .resources = resources,
         .channel_data = channel_data,
@@ -273,7 +273,7 @@ class LifecycleTest : public ::testing::Test {
     request.key = "plugin:event|listen";
     request.command = "listen";
     request.webview_label = request.window_label = "main";
-    request.load = host->loads().current("main").value_or(0);
+    request.load = page_bridge->loads().current("main").value_or(0);
     request.document = "doc-main";
     const std::string payload = "{\"event\":\"" + std::string(event) +
                                 "\",\"target\":{\"kind\":\"Window\",\"label\":\"main\"}"
@@ -291,7 +291,7 @@ class LifecycleTest : public ::testing::Test {
   ConfigRecord record = main_record();
   std::unique_ptr<StepPlatform> platform;
   WindowManager windows;
-  std::unique_ptr<BridgeHost> host;
+  std::unique_ptr<PageBridge> page_bridge;
   test::InlineMainThread main_thread;
   test::HeldWorkerPool workers;
   test::RecordingScripts scripts;

@@ -66,12 +66,12 @@ TEST(SingleInstance, RequestsPresentMainWithTheirToken) {
     std::deque<StepPlatform::Step> steps;
     for (const auto& token : c.after_window)
       steps.push_back([&claim, token](StepPlatform&) { claim.request(token); });
-    auto app =
-        App::build(Builder{}, main_record(), [&]() -> Result<std::unique_ptr<platform::Platform>> {
-          auto p = std::make_unique<StepPlatform>(journal, std::move(steps));
-          platform = p.get();
-          return p;
-        });
+    auto app = Shell::build(Builder{}, main_record(),
+                            [&]() -> Result<std::unique_ptr<platform::Platform>> {
+                              auto p = std::make_unique<StepPlatform>(journal, std::move(steps));
+                              platform = p.get();
+                              return p;
+                            });
     ASSERT_TRUE(app.has_value());
     present_on_activation(**app, claim);
     for (const auto& token : c.before_window)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/services/menu_service_accelerator.hpp"
+#include "shell/services/menu/menu_service_accelerator.hpp"
 
 namespace vorlix::shell {
 namespace {

@@ -36,8 +36,8 @@ TEST(DefaultMenuBar, SubmenusKeepOrderTitlesAndTheSystemIdentifiers) {
     EXPECT_EQ(bar.menus[i].label, titles[i]);
     EXPECT_EQ(bar.menus[i].kind, MenuItem::Kind::submenu);
   }
-  EXPECT_EQ(bar.menus[4].id, menu::window_menu_id);
-  EXPECT_EQ(bar.menus[5].id, menu::help_menu_id);
+  EXPECT_EQ(bar.menus[4].id, menu::kWindowMenuId);
+  EXPECT_EQ(bar.menus[5].id, menu::kHelpMenuId);
   EXPECT_TRUE(bar.menus[5].items.empty());
   EXPECT_EQ(bar.about.name, "Vorlix");
   EXPECT_EQ(bar.about.version, "1.0.0");

@@ -1,4 +1,4 @@
-#include "shell/services/menu_service.hpp"
+#include "shell/services/menu/menu_service.hpp"
 
 #include <gtest/gtest.h>
 

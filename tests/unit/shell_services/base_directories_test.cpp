@@ -1,4 +1,4 @@
-#include "shell/services/base_directories.hpp"
+#include "shell/services/path/base_directories.hpp"
 
 #include <gtest/gtest.h>
 

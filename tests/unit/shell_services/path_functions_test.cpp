@@ -1,4 +1,4 @@
-#include "shell/services/path_functions.hpp"
+#include "shell/services/path/path_functions.hpp"
 
 #include <gtest/gtest.h>
 

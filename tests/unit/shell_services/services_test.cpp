@@ -6,7 +6,7 @@
 #include "shell/services/app_service.hpp"
 #include "shell/services/image_resource.hpp"
 #include "shell/services/image_service.hpp"
-#include "shell/services/path_service.hpp"
+#include "shell/services/path/path_service.hpp"
 #include "shell/services/resources_service.hpp"
 
 namespace vorlix::shell {
@@ -260,7 +260,7 @@ TEST_F(AppServiceTest, PlatformOperationsWithoutHooksSayTheyAreUnavailable) {
 
 TEST(AppServiceHooks, ThemeHookReceivesTheChoice) {
   std::vector<std::optional<platform::Theme>> seen;
-  AppHooks hooks;
+  AppServiceHooks hooks;
   hooks.set_theme = [&](std::optional<platform::Theme> t) -> Result<void> {
     seen.push_back(t);
     return {};

@@ -1,4 +1,4 @@
-#include "shell/services/window_service.hpp"
+#include "shell/services/window/window_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "service_call.hpp"
 #include "shell/services/image_service.hpp"
-#include "shell/services/physical_json.hpp"
-#include "shell/services/webview_service.hpp"
+#include "shell/services/window/physical_json.hpp"
+#include "shell/services/window/webview_service.hpp"
 
 namespace vorlix::shell {
 namespace {
@@ -31,7 +31,7 @@ struct Change {
   ChangeValue value;
 };
 
-struct FakeWindow final : HostWindow {
+struct FakeWindow final : WindowHandle {
   std::map<WindowTrait, bool> flags{{WindowTrait::resizable, true},
                                     {WindowTrait::maximizable, true}};
   std::vector<Change> applied;
@@ -89,7 +89,7 @@ struct FakeWindow final : HostWindow {
   }
 };
 
-struct FakeWebview final : HostWebview {
+struct FakeWebview final : WebviewHandle {
   std::vector<Change> applied;
   std::string window_label() const override { return "main"; }
   platform::PhysicalPosition position() const override { return {0, 0}; }
@@ -108,15 +108,15 @@ struct FakeWebview final : HostWebview {
   }
 };
 
-struct FakeHost final : WindowHost {
+struct FakeWindows final : WindowAccess {
   FakeWindow main_window;
   FakeWebview main_view;
   std::vector<std::string> window_labels() const override { return {"main"}; }
-  HostWindow* window(std::string_view label) override {
+  WindowHandle* window(std::string_view label) override {
     return label == "main" ? &main_window : nullptr;
   }
   std::vector<std::string> webview_labels() const override { return {"main"}; }
-  HostWebview* webview(std::string_view label) override {
+  WebviewHandle* webview(std::string_view label) override {
     return label == "main" ? &main_view : nullptr;
   }
   std::vector<platform::Monitor> monitors() const override {
@@ -148,10 +148,10 @@ std::string error(const Called& c) {
 
 class WindowServiceTest : public ::testing::Test {
  protected:
-  std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+  std::shared_ptr<FakeWindows> access = std::make_shared<FakeWindows>();
   std::shared_ptr<ResourceTables> tables = std::make_shared<ResourceTables>();
-  WindowService window{host, tables};
-  WebviewService webview{host, tables};
+  WindowService window{access, tables};
+  WebviewService webview{access, tables};
 };
 
 TEST_F(WindowServiceTest, QueriesReplyInPhysicalPixelsWithCamelCaseMembers) {
@@ -194,11 +194,11 @@ TEST_F(WindowServiceTest, WrongLabelsAndArgumentsAreErrors) {
 
 TEST_F(WindowServiceTest, ToggleMaximizeOnlyForResizableMaximizableWindows) {
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
-  ASSERT_EQ(host->main_window.applied.size(), 1u);
-  EXPECT_EQ(host->main_window.applied[0].what, "toggle_maximize");
-  host->main_window.flags[WindowTrait::maximizable] = false;
+  ASSERT_EQ(access->main_window.applied.size(), 1u);
+  EXPECT_EQ(access->main_window.applied[0].what, "toggle_maximize");
+  access->main_window.flags[WindowTrait::maximizable] = false;
   EXPECT_EQ(ok(call(window, "internal_toggle_maximize", "{}")), nullptr);
-  EXPECT_EQ(host->main_window.applied.size(), 1u);
+  EXPECT_EQ(access->main_window.applied.size(), 1u);
 }
 
 TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSeesThem) {
@@ -206,14 +206,14 @@ TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSees
   EXPECT_EQ(ok(call(window, "set_size", R"({"value":{"width":900,"height":600.5}})")), nullptr);
   EXPECT_EQ(ok(call(window, "set_min_size", R"({"value":null})")), nullptr);
   EXPECT_EQ(ok(call(window, "start_dragging", "{}")), nullptr);
-  ASSERT_EQ(host->main_window.applied.size(), 4u);
-  EXPECT_EQ(host->main_window.applied[0].what, "set_title");
-  EXPECT_EQ(std::get<std::string>(host->main_window.applied[0].value), "Hi");
-  EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[1].value),
+  ASSERT_EQ(access->main_window.applied.size(), 4u);
+  EXPECT_EQ(access->main_window.applied[0].what, "set_title");
+  EXPECT_EQ(std::get<std::string>(access->main_window.applied[0].value), "Hi");
+  EXPECT_EQ(std::get<std::optional<SizeValue>>(access->main_window.applied[1].value),
             (SizeValue{900, 600.5, false}));
-  EXPECT_EQ(host->main_window.applied[2].what, "set_min_size");
-  EXPECT_EQ(std::get<std::optional<SizeValue>>(host->main_window.applied[2].value), std::nullopt);
-  EXPECT_EQ(host->main_window.applied[3].what, "start_dragging");
+  EXPECT_EQ(access->main_window.applied[2].what, "set_min_size");
+  EXPECT_EQ(std::get<std::optional<SizeValue>>(access->main_window.applied[2].value), std::nullopt);
+  EXPECT_EQ(access->main_window.applied[3].what, "start_dragging");
 
   EXPECT_EQ(error(call(window, "set_title", "{}")),
             "invalid args `value` for command `set_title`: command set_title missing required key "
@@ -225,7 +225,7 @@ TEST_F(WindowServiceTest, ChangingCommandsCheckTheirArgumentsBeforeTheWindowSees
             "invalid args `value` for command `set_size`: invalid type: map, expected a size "
             "{width, height}");
   EXPECT_EQ(error(call(window, "set_icon", R"({"value":5})")), "resource id 5 not found");
-  EXPECT_EQ(host->main_window.applied.size(), 4u);
+  EXPECT_EQ(access->main_window.applied.size(), 4u);
 }
 
 std::string trait(platform::WindowTrait t) {
@@ -270,11 +270,11 @@ TEST_F(WindowServiceTest, EachChangeRowMakesItsOwnChange) {
       {"set_theme", R"({"value":null})", "set_theme", std::optional<std::string>()},
   };
   for (const Row& row : rows) {
-    host->main_window.applied.clear();
+    access->main_window.applied.clear();
     EXPECT_EQ(ok(call(window, row.command, row.payload)), nullptr) << row.command;
-    ASSERT_EQ(host->main_window.applied.size(), 1u) << row.command;
-    EXPECT_EQ(host->main_window.applied[0].what, row.what) << row.command;
-    EXPECT_EQ(host->main_window.applied[0].value, row.value) << row.command;
+    ASSERT_EQ(access->main_window.applied.size(), 1u) << row.command;
+    EXPECT_EQ(access->main_window.applied[0].what, row.what) << row.command;
+    EXPECT_EQ(access->main_window.applied[0].value, row.value) << row.command;
   }
 }
 
@@ -292,8 +292,8 @@ TEST_F(WindowServiceTest, ChangesThisPlatformLacksAreRefusedByName) {
             "unknown theme \"blue\": expected \"light\", \"dark\" or null");
   EXPECT_EQ(error(call(webview, "reparent", R"({"window":"other"})")),
             "reparent is not available on this platform");
-  EXPECT_TRUE(host->main_window.applied.empty());
-  EXPECT_TRUE(host->main_view.applied.empty());
+  EXPECT_TRUE(access->main_window.applied.empty());
+  EXPECT_TRUE(access->main_view.applied.empty());
 }
 
 TEST_F(WindowServiceTest, SetIconTakesAnImageResource) {
@@ -301,9 +301,9 @@ TEST_F(WindowServiceTest, SetIconTakesAnImageResource) {
   const Called made = call(image, "new", R"({"rgba":[1,2,3,4],"width":1,"height":1})");
   ASSERT_TRUE(made.ok());
   EXPECT_EQ(ok(call(window, "set_icon", R"({"value":)" + made.body() + "}")), nullptr);
-  ASSERT_EQ(host->main_window.applied.size(), 1u);
-  EXPECT_EQ(host->main_window.applied[0].what, "set_icon");
-  EXPECT_EQ(std::get<double>(host->main_window.applied[0].value), 1.0);  // its width
+  ASSERT_EQ(access->main_window.applied.size(), 1u);
+  EXPECT_EQ(access->main_window.applied[0].what, "set_icon");
+  EXPECT_EQ(std::get<double>(access->main_window.applied[0].value), 1.0);  // its width
 }
 
 TEST_F(WindowServiceTest, DragRegionScriptUsesTheAttributeAndBothCommands) {
@@ -323,14 +323,14 @@ TEST_F(WindowServiceTest, WebviewQueriesAndChanges) {
             (nlohmann::json{{"width", 2560}, {"height", 1600}}));
   EXPECT_EQ(error(call(webview, "webview_size", R"({"label":"x"})")), "webview not found: x");
   EXPECT_EQ(ok(call(webview, "set_webview_zoom", R"({"value":1.2})")), nullptr);
-  EXPECT_EQ(host->main_view.applied.at(0).what, "set_zoom");
-  EXPECT_EQ(std::get<double>(host->main_view.applied.at(0).value), 1.2);
+  EXPECT_EQ(access->main_view.applied.at(0).what, "set_zoom");
+  EXPECT_EQ(std::get<double>(access->main_view.applied.at(0).value), 1.2);
   EXPECT_EQ(ok(call(webview, "webview_hide", "{}")), nullptr);
   EXPECT_EQ(ok(call(webview, "set_webview_focus", "{}")), nullptr);
-  ASSERT_EQ(host->main_view.applied.size(), 3u);
-  EXPECT_EQ(host->main_view.applied[1].what, "set_visible");
-  EXPECT_EQ(host->main_view.applied[1].value, ChangeValue(false));
-  EXPECT_EQ(host->main_view.applied[2].what, "focus");
+  ASSERT_EQ(access->main_view.applied.size(), 3u);
+  EXPECT_EQ(access->main_view.applied[1].what, "set_visible");
+  EXPECT_EQ(access->main_view.applied[1].value, ChangeValue(false));
+  EXPECT_EQ(access->main_view.applied[2].what, "focus");
   EXPECT_EQ(error(call(webview, "set_webview_zoom", R"({"value":"big"})")),
             "invalid args `value` for command `set_webview_zoom`: invalid type: string \"big\", "
             "expected a number");

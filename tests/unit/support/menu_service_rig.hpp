@@ -13,7 +13,7 @@
 #include "bridge/channel_data_queue.hpp"
 #include "bridge/command_request.hpp"
 #include "menu/default_menu.hpp"
-#include "shell/services/menu_service.hpp"
+#include "shell/services/menu/menu_service.hpp"
 #include "unit/support/main_thread_doubles.hpp"
 #include "unit/support/recording_scripts.hpp"
 #include "unit/support/worker_pool_doubles.hpp"
