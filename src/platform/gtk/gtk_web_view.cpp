@@ -12,10 +12,11 @@
 #include "platform/gtk/developer_tools.hpp"
 #include "platform/gtk/download_link_names.hpp"
 #include "platform/gtk/file_chooser.hpp"
-#include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
-#include "platform/gtk/web_notifications.hpp"
+#include "platform/gtk/window_icon.hpp"
+#include "platform/toolkit/page_notifications.hpp"
+#include "platform/toolkit/permission_prompt.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kOwnerKey = "vorlix-web-view";
 class GtkSchemeResponder final : public SchemeResponder {
  public:
   explicit GtkSchemeResponder(WebKitURISchemeRequest* request)
-      : request_(GObjectPtr<WebKitURISchemeRequest>::ref(request)) {}
+      : request_(glib::GObjectPtr<WebKitURISchemeRequest>::ref(request)) {}
 
   void finish(SchemeResponse response) override {
     VORLIX_ASSERT_MAIN_THREAD();
@@ -40,11 +41,11 @@ class GtkSchemeResponder final : public SchemeResponder {
     auto* body = new std::string(std::move(response.body));
     const gsize length = body->size();
     note_buffer(length);
-    GBytesPtr bytes(g_bytes_new_with_free_func(
+    glib::GBytesPtr bytes(g_bytes_new_with_free_func(
         body->data(), length, [](gpointer p) { delete static_cast<std::string*>(p); }, body));
     auto stream =
-        GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(
+        glib::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+    auto reply = glib::GObjectPtr<WebKitURISchemeResponse>::adopt(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
     webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status),
                                           nullptr);
@@ -56,8 +57,20 @@ class GtkSchemeResponder final : public SchemeResponder {
   }
 
  private:
-  GObjectPtr<WebKitURISchemeRequest> request_;
+  glib::GObjectPtr<WebKitURISchemeRequest> request_;
 };
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const GtkWebView* owner = GtkWebView::from_widget(view);
+  return toolkit::ask_permission(view, request, owner ? owner->committed_url() : std::string(),
+                                 web_context());
+}
+
+gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
+  GtkWindow* window = toolkit::window_of(GTK_WIDGET(view));
+  return toolkit::show_page_notification(view, notification,
+                                         window ? window_icon_name(window) : nullptr);
+}
 
 }  // namespace
 
@@ -67,7 +80,8 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
   WebKitWebContext* context = web_context();
   if (!context) return fail("the web engine's context is not set up");
 
-  self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  self->content_ =
+      glib::GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   for (const auto& source : self->options_.document_start_scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -79,13 +93,13 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
   if (self->options_.scheme_handler)
     ensure_scheme_registered(context, self->options_.scheme.c_str());
 
-  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  auto settings = glib::GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), self->options_.devtools);
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
   if (self->options_.user_agent)
     webkit_settings_set_user_agent(settings.get(), self->options_.user_agent->c_str());
 
-  self->view_ = GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
+  self->view_ = glib::GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                    self->content_.get(), "settings", settings.get(), nullptr)));
   if (!self->view_) return fail("unable to create the web view");
@@ -160,7 +174,8 @@ void GtkWebView::handle_scheme_request(WebKitURISchemeRequest* request) {
       out.headers.push_back({name, value});
   }
   out.read_body = [request, expected](std::size_t limit) -> std::optional<std::string> {
-    auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    auto body =
+        glib::GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
     auto read = read_limited(body.get(), limit, expected);
     if (read) note_buffer(read->size());
     return read;
