@@ -19,7 +19,7 @@ import re
 import sys
 
 # Only these may include the toolkit: they are where the toolkit is chosen.
-TOOLKIT_USERS = {"platform_gtk", "platform_gtk4", "startup"}
+TOOLKIT_USERS = {"platform_gtk", "platform_gtk4", "platform_toolkit", "startup"}
 # What both backends share (src/platform/glib) may include GLib, GIO and
 # libsoup, never GTK or the engine, whose headers differ between the two.
 GLIB_USERS = {"platform_glib"}

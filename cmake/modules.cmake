@@ -41,8 +41,16 @@ endfunction()
 # The backend VORLIX_TOOLKIT names is built; the other is only declared in the
 # module graph, so that the layering check still reads its folder. One
 # executable never links both toolkits.
+# src/platform/toolkit holds what both backends write the same way; it is
+# compiled against the chosen toolkit (VORLIX_TOOLKIT_GTK4 picks the headers,
+# platform/toolkit/toolkit_api.hpp) and both backends build on it.
 function(vorlix_backends)
   set(shared vorlix_platform_glib vorlix_platform)
+  vorlix_platform_library(toolkit DEPS ${shared} LINK PkgConfig::GTK)
+  if(VORLIX_TOOLKIT STREQUAL "gtk4")
+    target_compile_definitions(vorlix_platform_toolkit PUBLIC VORLIX_TOOLKIT_GTK4=1)
+  endif()
+  set(shared vorlix_platform_toolkit ${shared})
   if(VORLIX_TOOLKIT STREQUAL "gtk3")
     vorlix_platform_library(gtk DEPS ${shared} LINK PkgConfig::GTK)
     vorlix_layer(platform_gtk4 DEPS ${shared})

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/utf8.hpp"
+
 namespace vorlix {
 namespace {
 
@@ -13,30 +15,11 @@ struct Decoded {
   bool valid = false;
 };
 
+// Any ill-formed byte is taken alone.
 Decoded decode(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
-  const std::uint8_t first = byte(0);
-  if (first < 0x80) return {first, 1, true};
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t minimum = 0;
-  if ((first & 0xE0) == 0xC0) {
-    length = 2, code = first & 0x1F, minimum = 0x80;
-  } else if ((first & 0xF0) == 0xE0) {
-    length = 3, code = first & 0x0F, minimum = 0x800;
-  } else if ((first & 0xF8) == 0xF0) {
-    length = 4, code = first & 0x07, minimum = 0x10000;
-  } else {
-    return {};
-  }
-  if (at + length > text.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are not UTF-8.
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-  return {code, length, true};
+  const Utf8Step step = decode_utf8(text, at);
+  if (!step.valid) return {};
+  return {step.code_point, step.length, true};
 }
 
 bool removed(char32_t c) {

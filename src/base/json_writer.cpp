@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/utf8.hpp"
+
 namespace vorlix::json {
 
 namespace {
@@ -76,28 +78,8 @@ void append_valid(std::string& out, const char* p, std::size_t n) {
 
 // Length of the well-formed UTF-8 sequence at p[0..n), or 0.
 std::size_t sequence_length(const unsigned char* p, std::size_t n) {
-  unsigned char c = p[0];
-  if (c < 0x80) return 1;
-  std::size_t len;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;  // no surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (n < len) return 0;
-  if (p[1] < lo || p[1] > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k)
-    if (p[k] < 0x80 || p[k] > 0xBF) return 0;
-  return len;
+  const Utf8Step step = decode_utf8(std::string_view(reinterpret_cast<const char*>(p), n), 0);
+  return step.valid ? step.length : 0;
 }
 
 // The characters of `text` inside a literal, without the quotes.

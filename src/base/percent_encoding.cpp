@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/utf8.hpp"
+
 namespace vorlix {
 namespace {
 
@@ -64,34 +66,9 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // number of bytes the Encoding Standard's decoder swallows before it emits one
 // U+FFFD (the maximal subpart of an ill-formed sequence, at least 1).
 std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t* consumed) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t need = 0;
-  unsigned char lower = 0x80, upper = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    if (b0 == 0xE0) lower = 0xA0;
-    if (b0 == 0xED) upper = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    if (b0 == 0xF0) lower = 0x90;
-    if (b0 == 0xF4) upper = 0x8F;
-  } else {
-    *consumed = 1;
-    return 0;
-  }
-  std::size_t j = 1;
-  for (; j <= need; ++j) {
-    if (i + j >= s.size()) break;
-    const auto b = static_cast<unsigned char>(s[i + j]);
-    if (b < lower || b > upper) break;
-    lower = 0x80;
-    upper = 0xBF;
-  }
-  if (j > need) return need + 1;
-  *consumed = j;
+  const Utf8Step step = decode_utf8(s, i);
+  if (step.valid) return step.length;
+  *consumed = step.length;
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "base/percent_encoding.hpp"
 #include "base/url/url.hpp"
 #include "base/url/url_host.hpp"
+#include "base/utf8.hpp"
 
 namespace vorlix {
 namespace {
@@ -75,14 +76,11 @@ std::string remap_newer_uts46(std::string_view in) {
   out.reserve(in.size());
   std::size_t i = 0;
   while (i < in.size()) {
-    const auto b0 = static_cast<unsigned char>(in[i]);
-    std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
-    if (i + len > in.size()) len = 1;
-    char32_t cp = len == 1 ? b0 : b0 & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+    const Utf8Step step = decode_utf8(in, i);
+    const std::size_t len = step.valid ? step.length : 1;
+    const char32_t cp = step.code_point;
     const Remap* hit = nullptr;
-    if (len > 1) {
+    if (step.valid && len > 1) {
       for (const Remap& r : kRemaps) {
         if (cp >= r.first && cp <= r.last) {
           hit = &r;

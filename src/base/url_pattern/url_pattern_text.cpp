@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include "base/percent_encoding.hpp"
+#include "base/utf8.hpp"
 
 namespace vorlix::url_pattern {
 
@@ -12,39 +13,10 @@ std::u32string to_code_points(std::string_view s) {
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-      out.push_back(b0);
-      ++i;
-      continue;
-    }
-    int len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4, c = b0 & 0x07, min = 0x10000;
-    }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        c = (c << 6) | (b & 0x3F);
-      }
-    }
-    if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-    if (ok) {
-      out.push_back(c);
-      i += static_cast<std::size_t>(len);
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-    }
+    // An ill-formed byte is one U+FFFD, each.
+    const Utf8Step step = decode_utf8(s, i);
+    out.push_back(step.valid ? step.code_point : 0xFFFD);
+    i += step.valid ? step.length : 1;
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Facts about the desktop (monitors, the pointer) and the process-wide
-// light or dark appearance, for the page's window commands. Main thread only.
+// Facts about the desktop (monitors, the pointer), for the page's window
+// commands. Main thread only.
 #include <gtk/gtk.h>
 
 #include <optional>
@@ -14,26 +14,5 @@ namespace vorlix::platform::gtk {
 Monitor describe_monitor(GdkMonitor* monitor);
 std::vector<Monitor> all_monitors();
 PhysicalPosition pointer_position();
-// The appearance `settings` describe: a dark preference or a dark theme name.
-Theme theme_of(GtkSettings* settings);
-
-// The appearance GTK paints with (and the web views, which follow GTK's
-// settings): the desktop's dark preference, or a theme set by the page,
-// which wins until it is set back to nullopt.
-class AppearanceOverride {
- public:
-  Theme current() const;
-  Result<void> set(std::optional<Theme> theme);
-  // The desktop's colour-scheme preference (the settings portal): true
-  // prefers dark; false leaves the GTK theme's own reading.
-  void set_desktop_prefers_dark(bool dark);
-
- private:
-  Result<void> apply();
-
-  std::optional<bool> system_prefers_dark_;  // GTK's own, saved before the first write
-  std::optional<Theme> chosen_;
-  bool desktop_prefers_dark_ = false;
-};
 
 }  // namespace vorlix::platform::gtk

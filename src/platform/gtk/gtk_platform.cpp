@@ -15,6 +15,7 @@
 #include "platform/gtk/gtk_menu.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "platform/gtk/web_context.hpp"
+#include "platform/toolkit/appearance.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -112,7 +113,7 @@ class GtkPlatform final : public Platform {
   bool running_ = false;
   bool quitting_ = false;
   glib::MainLoopTasks tasks_;
-  AppearanceOverride appearance_;
+  toolkit::AppearanceOverride appearance_;
   std::unique_ptr<glib::ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
   // The menu's Quit ends the loop with status 0 at once, unless a download
   // is running and the user keeps it.

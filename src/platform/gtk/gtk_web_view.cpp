@@ -12,10 +12,11 @@
 #include "platform/gtk/developer_tools.hpp"
 #include "platform/gtk/download_link_names.hpp"
 #include "platform/gtk/file_chooser.hpp"
-#include "platform/gtk/permission_prompt.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
-#include "platform/gtk/web_notifications.hpp"
+#include "platform/gtk/window_icon.hpp"
+#include "platform/toolkit/page_notifications.hpp"
+#include "platform/toolkit/permission_prompt.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -58,6 +59,18 @@ class GtkSchemeResponder final : public SchemeResponder {
  private:
   glib::GObjectPtr<WebKitURISchemeRequest> request_;
 };
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const GtkWebView* owner = GtkWebView::from_widget(view);
+  return toolkit::ask_permission(view, request, owner ? owner->committed_url() : std::string(),
+                                 web_context());
+}
+
+gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
+  GtkWindow* window = toolkit::window_of(GTK_WIDGET(view));
+  return toolkit::show_page_notification(view, notification,
+                                         window ? window_icon_name(window) : nullptr);
+}
 
 }  // namespace
 

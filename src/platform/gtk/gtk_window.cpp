@@ -13,6 +13,7 @@
 #include "platform/gtk/window_icon.hpp"
 #include "platform/gtk/window_present.hpp"
 #include "platform/gtk/window_state.hpp"
+#include "platform/toolkit/appearance.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -77,7 +78,7 @@ class NativeWindow final : public Window {
     g_signal_connect(w, "focus-out-event", G_CALLBACK(on_focus_out), this);
     g_signal_connect(w, "notify::scale-factor", G_CALLBACK(on_scale), this);
     settings_ = gtk_settings_get_default();
-    last_theme_ = theme_of(settings_);
+    last_theme_ = toolkit::theme_of(settings_);
     g_signal_connect(settings_, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_theme),
                      this);
     g_signal_connect(settings_, "notify::gtk-theme-name", G_CALLBACK(on_theme), this);
@@ -286,7 +287,7 @@ class NativeWindow final : public Window {
   }
   static void on_theme(GObject*, GParamSpec*, gpointer self_ptr) {
     auto* self = static_cast<NativeWindow*>(self_ptr);
-    const Theme theme = theme_of(self->settings_);
+    const Theme theme = toolkit::theme_of(self->settings_);
     if (theme == self->last_theme_) return;
     self->last_theme_ = theme;
     if (self->callbacks_.on_theme_changed) self->callbacks_.on_theme_changed(theme);

@@ -13,6 +13,7 @@
 #include "platform/gtk4/gtk4_menu.hpp"
 #include "platform/gtk4/gtk4_window.hpp"
 #include "platform/gtk4/web_session.hpp"
+#include "platform/toolkit/appearance.hpp"
 
 namespace vorlix::platform::gtk4 {
 namespace {
@@ -98,7 +99,7 @@ class Gtk4Platform final : public Platform {
   bool running_ = false;
   bool quitting_ = false;
   glib::MainLoopTasks tasks_;
-  AppearanceOverride appearance_;
+  toolkit::AppearanceOverride appearance_;
   std::unique_ptr<glib::ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
   // The menu's Quit ends the loop with status 0 at once.
   MenuEnvironment menus_{[this] { quit(0); }};

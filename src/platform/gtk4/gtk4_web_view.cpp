@@ -10,9 +10,9 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk4/gtk4_developer_tools.hpp"
-#include "platform/gtk4/gtk4_permission_prompt.hpp"
-#include "platform/gtk4/gtk4_web_notifications.hpp"
 #include "platform/gtk4/web_session.hpp"
+#include "platform/toolkit/page_notifications.hpp"
+#include "platform/toolkit/permission_prompt.hpp"
 
 namespace vorlix::platform::gtk4 {
 namespace {
@@ -55,6 +55,18 @@ class Gtk4SchemeResponder final : public SchemeResponder {
  private:
   GObjectPtr<WebKitURISchemeRequest> request_;
 };
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const Gtk4WebView* owner = Gtk4WebView::from_widget(view);
+  return toolkit::ask_permission(view, request, owner ? owner->committed_url() : std::string(),
+                                 web_context());
+}
+
+gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
+  GtkWindow* window = toolkit::window_of(GTK_WIDGET(view));
+  return toolkit::show_page_notification(view, notification,
+                                         window ? gtk_window_get_icon_name(window) : nullptr);
+}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/gtk4/gtk4_window_icon.hpp"
 #include "platform/gtk4/gtk4_window_state.hpp"
 #include "platform/gtk4/x11.hpp"
+#include "platform/toolkit/appearance.hpp"
 
 namespace vorlix::platform::gtk4 {
 namespace {
@@ -76,7 +77,7 @@ class Gtk4Window final : public Window {
     g_signal_connect(w, "notify::is-active", G_CALLBACK(on_active), this);
     g_signal_connect(w, "notify::scale-factor", G_CALLBACK(on_scale), this);
     settings_ = gtk_settings_get_default();
-    last_theme_ = theme_of(settings_);
+    last_theme_ = toolkit::theme_of(settings_);
     g_signal_connect(settings_, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_theme),
                      this);
     g_signal_connect(settings_, "notify::gtk-theme-name", G_CALLBACK(on_theme), this);
@@ -316,7 +317,7 @@ class Gtk4Window final : public Window {
   }
   static void on_theme(GObject*, GParamSpec*, gpointer self_ptr) {
     auto* self = static_cast<Gtk4Window*>(self_ptr);
-    const Theme theme = theme_of(self->settings_);
+    const Theme theme = toolkit::theme_of(self->settings_);
     if (theme == self->last_theme_) return;
     self->last_theme_ = theme;
     if (self->callbacks_.on_theme_changed) self->callbacks_.on_theme_changed(theme);

@@ -1,6 +1,4 @@
-#include "platform/gtk4/gtk4_web_notifications.hpp"
-
-#include <gtk/gtk.h>
+#include "platform/toolkit/page_notifications.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -8,13 +6,9 @@
 #include "platform/glib/desktop_notification.hpp"
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/glib/notification_answers.hpp"
-#include "platform/gtk4/web_session.hpp"
 
-namespace vorlix::platform::gtk4 {
+namespace vorlix::platform::toolkit {
 namespace {
-
-using glib::GCharPtr;
-using glib::GObjectPtr;
 
 constexpr const char* kNoticeKey = "vorlix-desktop-notice";
 
@@ -43,8 +37,7 @@ void on_initialize_permissions(WebKitWebContext* context, gpointer) {
 void present_window_of(GWeakRef* view_ref) {
   auto* view = static_cast<GtkWidget*>(g_weak_ref_get(view_ref));
   if (!view) return;
-  GtkRoot* root = gtk_widget_get_root(view);
-  if (GTK_IS_WINDOW(root)) gtk_window_present(GTK_WINDOW(root));
+  if (GtkWindow* window = window_of(view)) gtk_window_present(window);
   g_object_unref(view);
 }
 
@@ -58,17 +51,16 @@ void on_notification_closed(WebKitNotification* notification, gpointer) {
 
 }  // namespace
 
-gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
+gboolean show_page_notification(WebKitWebView* view, WebKitNotification* notification,
+                                const char* icon_name) {
   glib::DesktopNotice notice;
   const char* title = webkit_notification_get_title(notification);
   const char* body = webkit_notification_get_body(notification);
   notice.title = title ? title : "";
   notice.body = body ? body : "";
-  GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view));
-  const char* icon = GTK_IS_WINDOW(root) ? gtk_window_get_icon_name(GTK_WINDOW(root)) : nullptr;
-  if (icon) {
-    notice.icon_name = icon;
-    notice.desktop_entry = icon;  // the package names its desktop file for the icon
+  if (icon_name) {
+    notice.icon_name = icon_name;
+    notice.desktop_entry = icon_name;  // the package names its desktop file for the icon
   }
 
   // A shared weak reference to the view, freed with the last event holder.
@@ -77,7 +69,7 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
     delete ref;
   });
   g_weak_ref_init(view_ref.get(), view);
-  auto held = GObjectPtr<WebKitNotification>::ref(notification);
+  auto held = glib::GObjectPtr<WebKitNotification>::ref(notification);
   glib::DesktopNoticeEvents events;
   events.on_clicked = [view_ref, held] {
     present_window_of(view_ref.get());
@@ -94,14 +86,14 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
   return TRUE;
 }
 
-void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed) {
-  const GCharPtr text(webkit_security_origin_to_string(origin));
+void remember_notification_answer(WebKitWebContext* context, WebKitSecurityOrigin* origin,
+                                  bool allowed) {
+  const glib::GCharPtr text(webkit_security_origin_to_string(origin));
   if (!text) return;
   glib::keep_notification_answer(text.get(), allowed);
-  WebKitWebContext* context = web_context();
   if (!context) return;
   // Content processes started from now on learn the answers at their start.
-  // Main thread only, as every context call.
+  // Main thread only, as every context call; one context a program.
   static bool connected = false;
   if (!connected) {
     connected = true;
@@ -111,4 +103,4 @@ void remember_notification_answer(WebKitSecurityOrigin* origin, bool allowed) {
   give_engine_the_answers(context);
 }
 
-}  // namespace vorlix::platform::gtk4
+}  // namespace vorlix::platform::toolkit
