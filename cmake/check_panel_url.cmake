@@ -13,13 +13,15 @@ set(_vorlix_url_check_sources
     ${PROJECT_SOURCE_DIR}/src/base/url/url_host.cpp
     ${PROJECT_SOURCE_DIR}/src/base/url/url_idna.cpp
     ${PROJECT_SOURCE_DIR}/src/base/url/url_parser.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.cpp)
+    ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.cpp
+    ${PROJECT_SOURCE_DIR}/src/base/utf8.cpp)
 set(_vorlix_url_check_headers
     ${PROJECT_SOURCE_DIR}/src/base/error.hpp
     ${PROJECT_SOURCE_DIR}/src/base/url/url.hpp
     ${PROJECT_SOURCE_DIR}/src/base/url/url_host.hpp
     ${PROJECT_SOURCE_DIR}/src/base/url/url_parser.hpp
-    ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.hpp)
+    ${PROJECT_SOURCE_DIR}/src/base/percent_encoding.hpp
+    ${PROJECT_SOURCE_DIR}/src/base/utf8.hpp)
 
 function(_vorlix_build_url_checker out_program)
   set(dir ${PROJECT_BINARY_DIR}/panel_url_check)

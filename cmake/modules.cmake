@@ -95,8 +95,13 @@ function(vorlix_web_extension)
     set(source gtk4/web_extension/gtk4_frame_messages.c)
     pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkitgtk-web-process-extension-6.0)
   endif()
+  # What both engine APIs' modules share is one C file in platform/toolkit.
   add_library(vorlix_web_extension MODULE
-              ${PROJECT_SOURCE_DIR}/src/platform/${source})
+              ${PROJECT_SOURCE_DIR}/src/platform/${source}
+              ${PROJECT_SOURCE_DIR}/src/platform/toolkit/web_extension/frame_ref.c)
+  if(VORLIX_TOOLKIT STREQUAL "gtk4")
+    target_compile_definitions(vorlix_web_extension PRIVATE VORLIX_TOOLKIT_GTK4=1)
+  endif()
   set_target_properties(vorlix_web_extension PROPERTIES
     OUTPUT_NAME vorlix-frame-messages
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web-extensions

@@ -32,14 +32,14 @@ enum class MenuAction {
   select_all,  // editing commands on the window's web view
 };
 
-// Modifier bits of a key. `primary` is the desktop's main modifier (Control
-// on Linux, Command on macOS); `control` is the Control key besides it, which
+// Modifier bits of a key. `kPrimary` is the desktop's main modifier (Control
+// on Linux, Command on macOS); `kControl` is the Control key besides it, which
 // only macOS tells apart. A Linux backend binds both as Control.
 namespace accel {
-inline constexpr unsigned primary = 1u << 0;
-inline constexpr unsigned shift = 1u << 1;
-inline constexpr unsigned alt = 1u << 2;  // Option on macOS
-inline constexpr unsigned control = 1u << 3;
+inline constexpr unsigned kPrimary = 1u << 0;
+inline constexpr unsigned kShift = 1u << 1;
+inline constexpr unsigned kAlt = 1u << 2;  // Option on macOS
+inline constexpr unsigned kControl = 1u << 3;
 }  // namespace accel
 
 // 8-bit RGBA rows, top to bottom: width * height * 4 bytes.

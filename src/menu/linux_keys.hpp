@@ -9,7 +9,7 @@ namespace vorlix::menu {
 
 struct LinuxKey {
   std::string key;         // a lower-case letter, or a key name such as "F11"
-  unsigned modifiers = 0;  // accel::control, accel::shift, accel::alt
+  unsigned modifiers = 0;  // accel::kControl, accel::kShift, accel::kAlt
   bool operator==(const LinuxKey&) const = default;
 };
 

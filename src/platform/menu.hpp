@@ -14,7 +14,7 @@
 namespace vorlix::platform {
 
 // [any thread] The menu model reads the same values: the shell passes them
-// through as they are. accel::primary and accel::control both mean the Control key here.
+// through as they are. accel::kPrimary and accel::kControl both mean the Control key here.
 using vorlix::AboutInfo;
 using vorlix::MenuAction;
 using vorlix::MenuIcon;

@@ -42,9 +42,9 @@ std::string page_key_name(const std::string& key) {
 std::string page_text(const vorlix::menu::LinuxKey& key) {
   namespace accel = vorlix::accel;
   std::string text;
-  if (key.modifiers & accel::control) text += "Ctrl+";
-  if (key.modifiers & accel::alt) text += "Alt+";
-  if (key.modifiers & accel::shift) text += "Shift+";
+  if (key.modifiers & accel::kControl) text += "Ctrl+";
+  if (key.modifiers & accel::kAlt) text += "Alt+";
+  if (key.modifiers & accel::kShift) text += "Shift+";
   return text + page_key_name(key.key);
 }
 

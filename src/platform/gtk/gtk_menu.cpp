@@ -175,9 +175,9 @@ GtkWidget* build_item(const MenuItem& item, const Build& b) {
     const guint key = gdk_keyval_from_name(a.key.c_str());
     unsigned mods = 0;
     // One Control key on Linux: the main modifier and Control are the same.
-    if (a.modifiers & (accel::primary | accel::control)) mods |= GDK_CONTROL_MASK;
-    if (a.modifiers & accel::shift) mods |= GDK_SHIFT_MASK;
-    if (a.modifiers & accel::alt) mods |= GDK_MOD1_MASK;
+    if (a.modifiers & (accel::kPrimary | accel::kControl)) mods |= GDK_CONTROL_MASK;
+    if (a.modifiers & accel::kShift) mods |= GDK_SHIFT_MASK;
+    if (a.modifiers & accel::kAlt) mods |= GDK_MOD1_MASK;
     if (key != GDK_KEY_VoidSymbol && key != 0)
       gtk_widget_add_accelerator(widget, "activate", b.accels, key,
                                  static_cast<GdkModifierType>(mods), GTK_ACCEL_VISIBLE);

@@ -137,9 +137,9 @@ bool meaningful(MenuAction action) {
 std::string accelerator_text(const Accelerator& a) {
   if (gdk_keyval_from_name(a.key.c_str()) == GDK_KEY_VoidSymbol) return {};
   std::string text;
-  if (a.modifiers & (accel::primary | accel::control)) text += "<Control>";
-  if (a.modifiers & accel::shift) text += "<Shift>";
-  if (a.modifiers & accel::alt) text += "<Alt>";
+  if (a.modifiers & (accel::kPrimary | accel::kControl)) text += "<Control>";
+  if (a.modifiers & accel::kShift) text += "<Shift>";
+  if (a.modifiers & accel::kAlt) text += "<Alt>";
   return text + a.key;
 }
 

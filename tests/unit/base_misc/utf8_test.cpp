@@ -40,7 +40,9 @@ TEST(DecodeUtf8, TakesOneSequenceOrTheMaximalSubpartOfAnIllFormedOne) {
     const Utf8Step step = decode_utf8(c.bytes, 0);
     EXPECT_EQ(step.valid, c.valid);
     EXPECT_EQ(step.length, c.length);
-    if (c.valid) EXPECT_EQ(step.code_point, c.code_point);
+    if (c.valid) {
+      EXPECT_EQ(step.code_point, c.code_point);
+    }
   }
 }
 

@@ -28,7 +28,7 @@ struct ExpectedSubmenu {
   std::vector<Row> rows;
 };
 
-KeyEquivalent cmd(char k) { return KeyEquivalent{k, accel::primary}; }
+KeyEquivalent cmd(char k) { return KeyEquivalent{k, accel::kPrimary}; }
 const Row separator{K::separator, "", std::nullopt, ""};
 
 Menu build(std::string_view running_name = "Vorlix") {
@@ -48,7 +48,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
            {K::services, "Services", std::nullopt, "", false},
            separator,
            {K::hide, "Hide Vorlix", cmd('h'), "hide:"},
-           {K::hide_others, "Hide Others", KeyEquivalent{'h', accel::primary | accel::alt},
+           {K::hide_others, "Hide Others", KeyEquivalent{'h', accel::kPrimary | accel::kAlt},
             "hideOtherApplications:", false},
            separator,
            {K::quit, "Quit Vorlix", cmd('q'), "terminate:"},
@@ -57,7 +57,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
       {"Edit",
        {
            {K::undo, "Undo", cmd('z'), "undo:"},
-           {K::redo, "Redo", KeyEquivalent{'z', accel::primary | accel::shift}, "redo:"},
+           {K::redo, "Redo", KeyEquivalent{'z', accel::kPrimary | accel::kShift}, "redo:"},
            separator,
            {K::cut, "Cu&t", cmd('x'), "cut:"},
            {K::copy, "&Copy", cmd('c'), "copy:"},
@@ -66,7 +66,7 @@ TEST(DefaultMenu, WholeMenuAsOneTable) {
        }},
       {"View",
        {{K::toggle_full_screen, "Toggle Full Screen",
-         KeyEquivalent{'f', accel::primary | accel::control}, "toggleFullScreen:"}}},
+         KeyEquivalent{'f', accel::kPrimary | accel::kControl}, "toggleFullScreen:"}}},
       {"Window",
        {
            {K::minimize, "&Minimize", cmd('m'), "performMiniaturize:"},

@@ -50,10 +50,10 @@ TEST(LinuxKeys, DefaultMenuMapping) {
 // Only the exact full-screen chord becomes F11; Ctrl+F alone stays a letter.
 TEST(LinuxKeys, OnlyControlCommandFBecomesF11) {
   using namespace accel;
-  EXPECT_EQ(linux_key({'f', primary}), (LinuxKey{"f", control}));
-  EXPECT_EQ(linux_key({'f', primary | shift | control}), (LinuxKey{"f", control | shift}));
-  EXPECT_EQ(linux_key({'f', control}), (LinuxKey{"f", control}));
-  EXPECT_EQ(linux_key({'f', primary | control}), (LinuxKey{"F11", 0}));
+  EXPECT_EQ(linux_key({'f', kPrimary}), (LinuxKey{"f", kControl}));
+  EXPECT_EQ(linux_key({'f', kPrimary | kShift | kControl}), (LinuxKey{"f", kControl | kShift}));
+  EXPECT_EQ(linux_key({'f', kControl}), (LinuxKey{"f", kControl}));
+  EXPECT_EQ(linux_key({'f', kPrimary | kControl}), (LinuxKey{"F11", 0}));
 }
 
 }  // namespace

@@ -58,19 +58,19 @@ TEST(DefaultMenuBar, ItemsCarryLinuxKeysActionsAndEnabledStates) {
   const Row rows[] = {
       {MenuAction::about, 0, "About Vorlix", std::nullopt, true},
       {MenuAction::services, 0, "Services", std::nullopt, false},
-      {MenuAction::hide, 0, "Hide Vorlix", Accelerator{"h", a::control}, true},
-      {MenuAction::hide_others, 0, "Hide Others", Accelerator{"h", a::control | a::alt}, false},
-      {MenuAction::quit, 0, "Quit Vorlix", Accelerator{"q", a::control}, true},
-      {MenuAction::close_window, 0, "C&lose Window", Accelerator{"w", a::control}, true},
-      {MenuAction::close_window, 1, "C&lose Window", Accelerator{"w", a::control}, true},
-      {MenuAction::undo, 0, "Undo", Accelerator{"z", a::control}, true},
-      {MenuAction::redo, 0, "Redo", Accelerator{"z", a::control | a::shift}, true},
-      {MenuAction::cut, 0, "Cu&t", Accelerator{"x", a::control}, true},
-      {MenuAction::copy, 0, "&Copy", Accelerator{"c", a::control}, true},
-      {MenuAction::paste, 0, "&Paste", Accelerator{"v", a::control}, true},
-      {MenuAction::select_all, 0, "Select &All", Accelerator{"a", a::control}, true},
+      {MenuAction::hide, 0, "Hide Vorlix", Accelerator{"h", a::kControl}, true},
+      {MenuAction::hide_others, 0, "Hide Others", Accelerator{"h", a::kControl | a::kAlt}, false},
+      {MenuAction::quit, 0, "Quit Vorlix", Accelerator{"q", a::kControl}, true},
+      {MenuAction::close_window, 0, "C&lose Window", Accelerator{"w", a::kControl}, true},
+      {MenuAction::close_window, 1, "C&lose Window", Accelerator{"w", a::kControl}, true},
+      {MenuAction::undo, 0, "Undo", Accelerator{"z", a::kControl}, true},
+      {MenuAction::redo, 0, "Redo", Accelerator{"z", a::kControl | a::kShift}, true},
+      {MenuAction::cut, 0, "Cu&t", Accelerator{"x", a::kControl}, true},
+      {MenuAction::copy, 0, "&Copy", Accelerator{"c", a::kControl}, true},
+      {MenuAction::paste, 0, "&Paste", Accelerator{"v", a::kControl}, true},
+      {MenuAction::select_all, 0, "Select &All", Accelerator{"a", a::kControl}, true},
       {MenuAction::toggle_fullscreen, 0, "Toggle Full Screen", Accelerator{"F11", 0}, true},
-      {MenuAction::minimize, 0, "&Minimize", Accelerator{"m", a::control}, true},
+      {MenuAction::minimize, 0, "&Minimize", Accelerator{"m", a::kControl}, true},
       {MenuAction::zoom, 0, "Zoom", std::nullopt, true},
   };
   for (const Row& row : rows) {
@@ -105,7 +105,7 @@ MenuTree node(ResourceId rid, MenuNodeKind kind, std::string text) {
 
 TEST(PageMenu, EntriesAreNamedByTheirResourceIds) {
   MenuTree fire = node(7, MenuNodeKind::item, "&Fire");
-  fire.accelerator = menu::LinuxKey{"n", accel::control | accel::shift};
+  fire.accelerator = menu::LinuxKey{"n", accel::kControl | accel::kShift};
   MenuTree check = node(8, MenuNodeKind::check, "On");
   check.checked = true;
   MenuTree separator = node(9, MenuNodeKind::predefined, "");
@@ -129,7 +129,7 @@ TEST(PageMenu, EntriesAreNamedByTheirResourceIds) {
   EXPECT_EQ(panel.items[0].id, "7");
   EXPECT_EQ(panel.items[0].action, MenuAction::none);
   EXPECT_EQ(panel.items[0].accelerator,
-            (platform::Accelerator{"n", platform::accel::control | platform::accel::shift}));
+            (platform::Accelerator{"n", platform::accel::kControl | platform::accel::kShift}));
   EXPECT_EQ(panel.items[1].kind, MenuItem::Kind::check);
   EXPECT_TRUE(panel.items[1].checked);
   EXPECT_EQ(panel.items[2].kind, MenuItem::Kind::separator);

@@ -9,85 +9,11 @@
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
 #include <JavaScriptCore/JavaScript.h>
-#include <errno.h>
-#include <malloc.h>
 #include <string.h>
-#include <sys/random.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include "platform/glib/frame_message.h"
-
-typedef struct {
-  GWeakRef page;
-  GWeakRef frame;
-  /* The frame's URL when this document's window object was made: the
-   * document's own URL then. */
-  char* document_url;
-  /* The token of the document the function was made for. */
-  char* document;
-} FrameRef;
-
-static void frame_ref_free(gpointer data) {
-  FrameRef* ref = data;
-  g_weak_ref_clear(&ref->page);
-  g_weak_ref_clear(&ref->frame);
-  g_free(ref->document_url);
-  g_free(ref->document);
-  g_free(ref);
-}
-
-static gboolean same_origin(const char* a, const char* b) {
-  GUri* ua = g_uri_parse(a, G_URI_FLAGS_NONE, NULL);
-  GUri* ub = g_uri_parse(b, G_URI_FLAGS_NONE, NULL);
-  /* Without a host the origin is opaque: it equals nothing but itself. */
-  gboolean same = ua && ub && g_uri_get_host(ua) && g_uri_get_host(ub) &&
-                  g_ascii_strcasecmp(g_uri_get_scheme(ua), g_uri_get_scheme(ub)) == 0 &&
-                  g_ascii_strcasecmp(g_uri_get_host(ua), g_uri_get_host(ub)) == 0 &&
-                  g_uri_get_port(ua) == g_uri_get_port(ub);
-  if (ua) g_uri_unref(ua);
-  if (ub) g_uri_unref(ub);
-  return same;
-}
-
-/* The URL of the document that made the call. The frame's URI moves to a
- * navigation's target (and a redirect's) before the new document commits,
- * while this document still runs, so it is taken only while it keeps the
- * document's origin: that follows history.pushState, which cannot change
- * the origin, and never names a document that is not running yet. */
-static const char* document_url(const FrameRef* ref, WebKitFrame* frame) {
-  const char* now = webkit_frame_get_uri(frame);
-  /* The usual case, equal texts, needs no parsing on every message. */
-  if (now && ref->document_url &&
-      (strcmp(now, ref->document_url) == 0 || same_origin(now, ref->document_url)))
-    return now;
-  return ref->document_url ? ref->document_url : "";
-}
-
-/* Texts of this size or more are large: see trim_heap_soon. */
-#define LARGE_TEXT (256 * 1024)
-
-static gboolean trim_pending = FALSE;
-
-static gboolean trim_heap(gpointer unused) {
-  (void)unused;
-  trim_pending = FALSE;
-  malloc_trim(0);
-  return G_SOURCE_REMOVE;
-}
-
-/* The engine keeps its own strings in an allocator of its own; the texts of
- * this module (the UTF-8 copy, the message) are the large blocks on glibc's
- * heap of this process. After the first large one is freed glibc raises its
- * mmap threshold, so later ones come from the heap, and the space freed
- * between live blocks stays resident: calls of a few MiB left this process
- * some 60 MiB larger. The heap is trimmed a second after a large text, at most
- * once a second and never while idle, as the UI process does (heap_trim). The
- * posting function runs on the main thread only, so the flag needs no lock. */
-static void trim_heap_soon(size_t bytes) {
-  if (bytes < LARGE_TEXT || trim_pending) return;
-  trim_pending = TRUE;
-  g_timeout_add_seconds(1, trim_heap, NULL);
-}
+#include "platform/toolkit/web_extension/frame_ref.h"
 
 /* The posted value as UTF-8: texts as they are, any other value as its JSON
  * text, nothing (or a value JSON cannot write) as the empty text. The buffer
@@ -134,7 +60,7 @@ static JSValueRef post_message(JSContextRef context, JSObjectRef function, JSObj
     }
     GVariant* fields[] = {
         g_variant_new_boolean(webkit_frame_is_main_frame(frame)),
-        g_variant_new_string(document_url(ref, frame)),
+        g_variant_new_string(frame_document_url(ref, frame)),
         g_variant_new_string(ref->document),
         g_variant_new_from_data(G_VARIANT_TYPE_STRING, text, bytes + 1, TRUE, g_free, text),
     };
@@ -286,8 +212,7 @@ static JSValueRef reply(JSContextRef context, JSObjectRef function, JSObjectRef 
   if (!run || !JSValueIsObject(context, run)) return JSValueMakeUndefined(context);
   JSObjectRef run_object = JSValueToObject(context, run, NULL);
   if (!run_object || !JSObjectIsFunction(context, run_object)) return JSValueMakeUndefined(context);
-  JSValueRef value =
-      delivered_value(context, part(context, parts, 3), part(context, parts, 4));
+  JSValueRef value = delivered_value(context, part(context, parts, 3), part(context, parts, 4));
   if (!value) return JSValueMakeUndefined(context);
   JSValueRef args[2] = {part(context, parts, 2), value};
   /* An exception thrown by a page callback goes back to the script, and from
@@ -308,10 +233,10 @@ static JSClassRef reply_class(void) {
 static void define_fixed(JSContextRef context, JSObjectRef object, const char* name,
                          JSValueRef value) {
   JSStringRef key = JSStringCreateWithUTF8CString(name);
-  JSObjectSetProperty(context, object, key, value,
-                      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum |
-                          kJSPropertyAttributeDontDelete,
-                      NULL);
+  JSObjectSetProperty(
+      context, object, key, value,
+      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum | kJSPropertyAttributeDontDelete,
+      NULL);
   JSStringRelease(key);
 }
 
@@ -330,29 +255,6 @@ static void define_function(JSContextRef context, JSObjectRef holder, const char
   JSObjectRef function = JSObjectMake(context, cls, data);
   if (prototype) JSObjectSetPrototype(context, function, prototype);
   define_fixed(context, holder, name, function);
-}
-
-/* A document's token: 128 bits from the kernel's generator, in hex. Drawn
- * afresh for every document and never counted, so a content process started
- * after a crash cannot repeat one, and unpredictable, so no document can work
- * out another's from its own (GLib's g_random_int is a Mersenne Twister, whose
- * output a page that sees enough tokens could predict). */
-static char* new_document_token(void) {
-  guint8 bytes[16];
-  size_t filled = 0;
-  while (filled < sizeof bytes) {
-    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got > 0) {
-      filled += (size_t)got;
-    } else if (got < 0 && errno != EINTR) {
-      /* Nothing unpredictable to be had: no document gets a token any script
-       * can name, so nothing the UI process sends runs anywhere. */
-      return g_strdup("");
-    }
-  }
-  char* text = g_malloc(sizeof bytes * 2 + 1);
-  for (size_t i = 0; i < sizeof bytes; ++i) g_snprintf(text + 2 * i, 3, "%02x", bytes[i]);
-  return text;
 }
 
 static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page,
@@ -377,7 +279,8 @@ static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* pa
   define_function(context, holder, VORLIX_FRAME_REPLY_PROPERTY, reply_class(),
                   g_strdup(ref->document), prototype);
   JSStringRef document = JSStringCreateWithUTF8CString(ref->document);
-  define_fixed(context, holder, VORLIX_FRAME_DOCUMENT_PROPERTY, JSValueMakeString(context, document));
+  define_fixed(context, holder, VORLIX_FRAME_DOCUMENT_PROPERTY,
+               JSValueMakeString(context, document));
   JSStringRelease(document);
   define_fixed(context, JSContextGetGlobalObject(context), VORLIX_FRAME_POST_GLOBAL, holder);
 }

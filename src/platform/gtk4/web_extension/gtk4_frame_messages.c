@@ -14,81 +14,11 @@
  *
  * Built without sanitizers: the content process is an uninstrumented binary
  * and could not load an instrumented module. */
-#include <errno.h>
-#include <malloc.h>
 #include <string.h>
-#include <sys/random.h>
 #include <webkit/webkit-web-process-extension.h>
 
 #include "platform/glib/frame_message.h"
-
-typedef struct {
-  GWeakRef page;
-  GWeakRef frame;
-  /* The frame's URL when this document's window object was made: the
-   * document's own URL then. */
-  char* document_url;
-  /* The token of the document the function was made for. */
-  char* document;
-} FrameRef;
-
-static void frame_ref_free(gpointer data) {
-  FrameRef* ref = data;
-  g_weak_ref_clear(&ref->page);
-  g_weak_ref_clear(&ref->frame);
-  g_free(ref->document_url);
-  g_free(ref->document);
-  g_free(ref);
-}
-
-static gboolean same_origin(const char* a, const char* b) {
-  GUri* ua = g_uri_parse(a, G_URI_FLAGS_NONE, NULL);
-  GUri* ub = g_uri_parse(b, G_URI_FLAGS_NONE, NULL);
-  /* Without a host the origin is opaque: it equals nothing but itself. */
-  gboolean same = ua && ub && g_uri_get_host(ua) && g_uri_get_host(ub) &&
-                  g_ascii_strcasecmp(g_uri_get_scheme(ua), g_uri_get_scheme(ub)) == 0 &&
-                  g_ascii_strcasecmp(g_uri_get_host(ua), g_uri_get_host(ub)) == 0 &&
-                  g_uri_get_port(ua) == g_uri_get_port(ub);
-  if (ua) g_uri_unref(ua);
-  if (ub) g_uri_unref(ub);
-  return same;
-}
-
-/* The URL of the document that made the call. The frame's URI moves to a
- * navigation's target (and a redirect's) before the new document commits,
- * while this document still runs, so it is taken only while it keeps the
- * document's origin: that follows history.pushState, which cannot change
- * the origin, and never names a document that is not running yet. */
-static const char* document_url(const FrameRef* ref, WebKitFrame* frame) {
-  const char* now = webkit_frame_get_uri(frame);
-  if (now && ref->document_url &&
-      (strcmp(now, ref->document_url) == 0 || same_origin(now, ref->document_url)))
-    return now;
-  return ref->document_url ? ref->document_url : "";
-}
-
-/* Texts of this size or more are large: see trim_heap_soon. */
-#define LARGE_TEXT (256 * 1024)
-
-static gboolean trim_pending = FALSE;
-
-static gboolean trim_heap(gpointer unused) {
-  (void)unused;
-  trim_pending = FALSE;
-  malloc_trim(0);
-  return G_SOURCE_REMOVE;
-}
-
-/* The texts of this module are the large blocks on glibc's heap of this
- * process; the space they leave between live blocks stays resident unless
- * the heap is trimmed. A second after a large text, at most once a second and
- * never while idle, as the UI process does. The posting function runs on the
- * main thread only, so the flag needs no lock. */
-static void trim_heap_soon(size_t bytes) {
-  if (bytes < LARGE_TEXT || trim_pending) return;
-  trim_pending = TRUE;
-  g_timeout_add_seconds(1, trim_heap, NULL);
-}
+#include "platform/toolkit/web_extension/frame_ref.h"
 
 /* The posted value as UTF-8: texts as they are, any other value as its JSON
  * text, nothing (or a value JSON cannot write) as the empty text. */
@@ -123,7 +53,7 @@ static void post_message(GPtrArray* args, gpointer data) {
     }
     GVariant* fields[] = {
         g_variant_new_boolean(webkit_frame_is_main_frame(frame)),
-        g_variant_new_string(document_url(ref, frame)),
+        g_variant_new_string(frame_document_url(ref, frame)),
         g_variant_new_string(ref->document),
         g_variant_new_from_data(G_VARIANT_TYPE_STRING, text, bytes + 1, TRUE, g_free, text),
     };
@@ -255,28 +185,6 @@ static void define_function(JSCContext* context, JSCValue* holder, const char* n
       jsc_value_new_function_variadic(context, name, callback, data, free_data, G_TYPE_NONE);
   define_fixed(holder, name, function);
   g_object_unref(function);
-}
-
-/* A document's token: 128 bits from the kernel's generator, in hex. Drawn
- * afresh for every document and never counted, so a content process started
- * after a crash cannot repeat one, and unpredictable, so no document can work
- * out another's from its own. */
-static char* new_document_token(void) {
-  guint8 bytes[16];
-  size_t filled = 0;
-  while (filled < sizeof bytes) {
-    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got > 0) {
-      filled += (size_t)got;
-    } else if (got < 0 && errno != EINTR) {
-      /* Nothing unpredictable to be had: no document gets a token any script
-       * can name, so nothing the UI process sends runs anywhere. */
-      return g_strdup("");
-    }
-  }
-  char* text = g_malloc(sizeof bytes * 2 + 1);
-  for (size_t i = 0; i < sizeof bytes; ++i) g_snprintf(text + 2 * i, 3, "%02x", bytes[i]);
-  return text;
 }
 
 static void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page,

@@ -19,15 +19,15 @@ unsigned modifier_bit(std::string_view name) {
   // Linux has one main modifier: the Command spellings map to Control, as the
   // default menu's key equivalents do.
   static constexpr std::array<std::pair<std::string_view, unsigned>, 9> kModifiers = {{
-      {"ctrl", accel::control},
-      {"control", accel::control},
-      {"cmd", accel::control},
-      {"command", accel::control},
-      {"cmdorctrl", accel::control},
-      {"commandorcontrol", accel::control},
-      {"shift", accel::shift},
-      {"alt", accel::alt},
-      {"option", accel::alt},
+      {"ctrl", accel::kControl},
+      {"control", accel::kControl},
+      {"cmd", accel::kControl},
+      {"command", accel::kControl},
+      {"cmdorctrl", accel::kControl},
+      {"commandorcontrol", accel::kControl},
+      {"shift", accel::kShift},
+      {"alt", accel::kAlt},
+      {"option", accel::kAlt},
   }};
   for (const auto& [text, bit] : kModifiers)
     if (text == name) return bit;
