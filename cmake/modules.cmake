@@ -70,22 +70,25 @@ endfunction()
 # The web-process extension (src/platform/<backend>/web_extension/): a
 # module the engine's content process loads, which tags each posted message
 # with the frame that posted it. Each engine API has its own (4.1:
-# WebKitWebExtension, 6.0: WebKitWebProcessExtension); both have the same file
-# name and folder. The content process is an uninstrumented binary, so the
-# module is built without the sanitizers (an instrumented module cannot load
-# there) and links only the engine's extension library. It goes to
+# WebKitWebExtension, 6.0: WebKitWebProcessExtension), in the backend's folder
+# (the GTK 4 one's file carries its backend's gtk4_ prefix). The content
+# process is an uninstrumented binary, so the module is built without the
+# sanitizers (an instrumented module cannot load there) and links only the
+# engine's extension library. It goes to
 # <build>/web-extensions, where an executable in the build folder finds it,
 # and is installed to <libdir>/vorlix/web-extensions.
 function(vorlix_web_extension)
   if(VORLIX_TOOLKIT STREQUAL "gtk3")
     set(folder gtk)
+    set(source gtk/web_extension/frame_messages.c)
     pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
   else()
     set(folder gtk4)
+    set(source gtk4/web_extension/gtk4_frame_messages.c)
     pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkitgtk-web-process-extension-6.0)
   endif()
   add_library(vorlix_web_extension MODULE
-              ${PROJECT_SOURCE_DIR}/src/platform/${folder}/web_extension/frame_messages.c)
+              ${PROJECT_SOURCE_DIR}/src/platform/${source})
   set_target_properties(vorlix_web_extension PROPERTIES
     OUTPUT_NAME vorlix-frame-messages
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web-extensions
