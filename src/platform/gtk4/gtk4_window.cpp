@@ -11,6 +11,7 @@
 #include "platform/gtk4/gtk4_desktop.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
 #include "platform/gtk4/gtk4_window_icon.hpp"
+#include "platform/gtk4/gtk4_window_present.hpp"
 #include "platform/gtk4/gtk4_window_state.hpp"
 #include "platform/gtk4/x11.hpp"
 
@@ -109,6 +110,10 @@ class Gtk4Window final : public Window {
       gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
   }
   void focus() override { gtk_window_present(window_.get()); }
+  void present(std::string_view activation_token) override {
+    if (destroyed_) return;
+    present_window(window_.get(), activation_token);
+  }
   // Goes through close-request, as the close button does.
   void request_close() override { gtk_window_close(window_.get()); }
   void destroy() override { destroy_now(); }
@@ -190,6 +195,10 @@ class Gtk4Window final : public Window {
   Result<void> set_size_limits(std::optional<PhysicalSize> min,
                                std::optional<PhysicalSize> max) override {
     return set_window_size_limits(window_.get(), extras_, min, max);
+  }
+  Result<void> begin_move_drag() override {
+    if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
+    return begin_window_move_drag(window_.get());
   }
   Result<void> set_icon(std::string_view rgba, int width, int height) override {
     WindowIcon image{std::string(rgba), width, height};

@@ -313,6 +313,19 @@ unsigned long keep_hints(GtkWindow* window, const ManagerHints* hints) {
       static_cast<GConnectFlags>(0));
 }
 
+std::optional<std::uint32_t> server_time(GtkWindow* window) {
+  Display* x = xdisplay_of(window);
+  const ::Window xid = xid_of(window);
+  if (!x || !xid) return std::nullopt;
+  // GDK's round trip waits for a PropertyNotify of the window: make sure the
+  // window selects them, keeping every event GDK asked for.
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x, xid, &attributes)) return std::nullopt;
+  if ((attributes.your_event_mask & PropertyChangeMask) == 0)
+    XSelectInput(x, xid, attributes.your_event_mask | PropertyChangeMask);
+  return gdk_x11_get_server_time(gtk_native_get_surface(GTK_NATIVE(window)));
+}
+
 bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images) {
   Display* x = xdisplay_of(window);
   const ::Window xid = x ? xid_of(window) : 0;

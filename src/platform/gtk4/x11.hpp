@@ -6,6 +6,7 @@
 // names (Window, Status, None...) stay inside x11.cpp.
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -39,6 +40,11 @@ bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images);
 // GTK 4's own limit (the monitor's work area) on the size it asks for; GDK
 // takes the new size from the server's answer as from any resize.
 bool resize(GtkWindow* window, Point size);
+
+// Now, on the X server's clock, for a request the window manager weighs
+// against the user's last action; nullopt when the display is not X11 or the
+// window not realized.
+std::optional<std::uint32_t> server_time(GtkWindow* window);
 
 // What the window manager is asked for beyond GTK 4's API. GDK rewrites
 // some of these properties on its own (at map, on a layout, on a change of
