@@ -162,9 +162,13 @@ void FileDropTarget::answer_probe(std::vector<std::string> paths) {
   owner_ = Owner::shell;
   paths_ = std::move(paths);
   // The engine's controller hears no more of this drag: no motion, no drop.
+  // It has told the page of the drag's enter, so it is told the drag left
+  // now: a page that lit up a drop zone puts it out.
   if (!left_)
-    if (GtkDropTargetAsync* engine = engine_target())
+    if (GtkDropTargetAsync* engine = engine_target()) {
       gtk_drop_target_async_reject_drop(engine, drop_.get());
+      g_signal_emit_by_name(engine, "drag-leave", drop_.get());
+    }
   if (dropping_) {
     GObjectPtr<GdkDrop> drop = drop_;
     const FileDrag enter{DragPhase::enter, paths_, physical()};

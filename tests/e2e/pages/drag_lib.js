@@ -14,6 +14,11 @@
     if (!entered) vx.post('dom', {type: 'dragenter'});
     entered = true;
   });
+  // A drag that entered and is over for the page without a drop.
+  document.addEventListener('dragleave', (e) => {
+    if (entered && e.relatedTarget === null) vx.post('dom', {type: 'dragleave'});
+    if (e.relatedTarget === null) entered = false;
+  });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
