@@ -10,6 +10,8 @@
 namespace vorlix::platform::gtk {
 namespace {
 
+using glib::GObjectPtr;
+
 // What an item needs when it is activated. Owned by the item widget.
 struct ItemData {
   GtkWindow* window;  // the window whose menu holds the item; outlives it
