@@ -5,6 +5,11 @@ session bus in DBUS_SESSION_BUS_ADDRESS.
 
     atspi_menu.py describe <app name>           prints the menu bar as JSON
     atspi_menu.py activate <app name> <item>    activates the item named <item>
+    atspi_menu.py window-action <app name> <action>
+                                                runs the action named <action>
+                                                of the app's window (GTK 4
+                                                lists a window's actions there,
+                                                "menu.quit")
     atspi_menu.py place <app name> <menu>       prints where the menu bar's
                                                 <menu> is in its window, as
                                                 JSON {x, y, width, height}
@@ -133,6 +138,17 @@ def main():
         describe_nodes(find_window(app, sys.argv[3]), nodes, shown_state(app))
         print(json.dumps(nodes))
         return
+    if command == "window-action":
+        app = find_app(app_name)
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            action = window.get_action_iface() if window is not None else None
+            for k in range(action.get_n_actions() if action is not None else 0):
+                if action.get_action_name(k) == sys.argv[3]:
+                    action.do_action(k)
+                    print("activated")
+                    return
+        sys.exit(f"atspi_menu: no window action {sys.argv[3]!r}")
     bar = menu_bar(find_app(app_name))
     if command == "describe":
         menus = []
