@@ -25,10 +25,11 @@ void present_window(GtkWindow* window, std::string_view token_view) {
   if (surface && GDK_IS_X11_SURFACE(surface) && gtk_widget_get_visible(widget)) {
     guint32 time = GDK_CURRENT_TIME;
     if (!token.empty()) {
-      // Writes the id to the window (_NET_STARTUP_ID), which ends the
-      // launcher's startup notification (the busy cursor) for that launch,
-      // and takes the window's user time from it.
+      // Ends the launcher's startup notification (the busy cursor) for that
+      // launch and takes the window's user time from the id; the id itself
+      // goes on the window (_NET_STARTUP_ID), where GTK 4 does not put it.
       gtk_window_set_startup_id(window, token.c_str());
+      x11::set_startup_id(window, token);
       if (auto launched = glib::time_in_startup_id(token)) time = *launched;
     }
     // No launcher time (a launch from a terminal): now, on the server's

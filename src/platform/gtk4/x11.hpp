@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -45,6 +46,11 @@ bool resize(GtkWindow* window, Point size);
 // against the user's last action; nullopt when the display is not X11 or the
 // window not realized.
 std::optional<std::uint32_t> server_time(GtkWindow* window);
+
+// Writes `id` as the realized window's _NET_STARTUP_ID, by which the window
+// manager ties the window to a launch (GTK 4 writes it on its client leader
+// only, at start). False when the display is not X11.
+bool set_startup_id(GtkWindow* window, const std::string& id);
 
 // What the window manager is asked for beyond GTK 4's API. GDK rewrites
 // some of these properties on its own (at map, on a layout, on a change of
