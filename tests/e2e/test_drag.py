@@ -73,9 +73,9 @@ class DragTest(VorlixTestCase):
         files only once its list is read: the page sees the drag come and go
         (a dragenter, then a dragleave when it leaves or is dropped), never
         its drop."""
-        dom = self.results("dom", wait)
+        dom = [d["type"] for d in sorted(self.results("dom", wait), key=lambda d: d["seq"])]
         if TOOLKIT == "gtk4":
-            self.assertEqual(dom, [{"type": "dragenter"}, {"type": "dragleave"}])
+            self.assertEqual(dom, ["dragenter", "dragleave"])
         else:
             self.assertEqual(dom, [])
 
