@@ -5,6 +5,14 @@ session bus in DBUS_SESSION_BUS_ADDRESS.
 
     atspi_menu.py describe <app name>           prints the menu bar as JSON
     atspi_menu.py activate <app name> <item>    activates the item named <item>
+    atspi_menu.py window-action <app name> <action>
+                                                runs the action named <action>
+                                                of the app's window (GTK 4
+                                                lists a window's actions there,
+                                                "menu.quit")
+    atspi_menu.py place <app name> <menu>       prints where the menu bar's
+                                                <menu> is in its window, as
+                                                JSON {x, y, width, height}
     atspi_menu.py dialog <app name> <title>     prints the dialog window named
                                                 <title> as JSON: every shown
                                                 named or text-bearing node,
@@ -63,12 +71,27 @@ def menu_bar(app, timeout=30.0):
     sys.exit("atspi_menu: the application has no menu bar")
 
 
-def items(menu):
-    out = []
-    for i in range(menu.get_child_count()):
-        child = menu.get_child_at_index(i)
+ITEM_ROLES = (Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM)
+
+
+def menu_items(node, out, depth=0):
+    """The items of a menu, in order. GTK 3 makes them the menu's children;
+    GTK 4 puts them in a popover, inside layers of panels (and only while
+    the popover is open)."""
+    for i in range(node.get_child_count() if depth < 30 else 0):
+        child = node.get_child_at_index(i)
         if child is None or child.get_role() == Atspi.Role.SEPARATOR:
             continue
+        if child.get_role() in ITEM_ROLES:
+            out.append(child)
+        else:
+            menu_items(child, out, depth + 1)
+    return out
+
+
+def items(menu):
+    out = []
+    for child in menu_items(menu, []):
         entry = {"name": child.get_name(), "role": child.get_role_name()}
         action = child.get_action_iface()
         if action is not None and action.get_n_actions() > 0:
@@ -81,10 +104,17 @@ def find_window(app, title, timeout=30.0):
     return named_child(lambda: app, title, f"no window {title!r}", timeout)
 
 
-def describe_nodes(node, out, depth=0):
+def shown_state(app):
+    """The state a shown node carries: SHOWING, except in GTK 4.8, which
+    sets it on windows alone and marks shown widgets VISIBLE."""
+    major = (app.get_toolkit_version() or "").split(".")[0]
+    return Atspi.StateType.VISIBLE if major == "4" else Atspi.StateType.SHOWING
+
+
+def describe_nodes(node, out, shown, depth=0):
     if node is None or depth > 30:
         return
-    if not node.get_state_set().contains(Atspi.StateType.SHOWING):
+    if depth > 0 and not node.get_state_set().contains(shown):
         return  # GTK keeps unused widgets (placeholders) in the tree, hidden
     entry = {"role": node.get_role_name(), "name": node.get_name()}
     text = node.get_text_iface()
@@ -97,16 +127,28 @@ def describe_nodes(node, out, depth=0):
     if entry["name"] or entry.get("text") or "image" in entry:
         out.append(entry)
     for i in range(node.get_child_count()):
-        describe_nodes(node.get_child_at_index(i), out, depth + 1)
+        describe_nodes(node.get_child_at_index(i), out, shown, depth + 1)
 
 
 def main():
     command, app_name = sys.argv[1], sys.argv[2]
     if command == "dialog":
         nodes = []
-        describe_nodes(find_window(find_app(app_name), sys.argv[3]), nodes)
+        app = find_app(app_name)
+        describe_nodes(find_window(app, sys.argv[3]), nodes, shown_state(app))
         print(json.dumps(nodes))
         return
+    if command == "window-action":
+        app = find_app(app_name)
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            action = window.get_action_iface() if window is not None else None
+            for k in range(action.get_n_actions() if action is not None else 0):
+                if action.get_action_name(k) == sys.argv[3]:
+                    action.do_action(k)
+                    print("activated")
+                    return
+        sys.exit(f"atspi_menu: no window action {sys.argv[3]!r}")
     bar = menu_bar(find_app(app_name))
     if command == "describe":
         menus = []
@@ -114,8 +156,15 @@ def main():
             menu = bar.get_child_at_index(i)
             menus.append({"name": menu.get_name(), "items": items(menu)})
         print(json.dumps(menus))
+    elif command == "place":
+        menu = find(bar, lambda n: n.get_name() == sys.argv[3] and n.get_role() in ITEM_ROLES)
+        if menu is None:
+            sys.exit(f"atspi_menu: no menu {sys.argv[3]!r}")
+        # In the window's coordinates: GTK 4 knows no place on the screen.
+        e = menu.get_extents(Atspi.CoordType.WINDOW)
+        print(json.dumps({"x": e.x, "y": e.y, "width": e.width, "height": e.height}))
     elif command == "activate":
-        item = find(bar, lambda n: n.get_name() == sys.argv[3] and n.get_role() == Atspi.Role.MENU_ITEM)
+        item = find(bar, lambda n: n.get_name() == sys.argv[3] and n.get_role() in ITEM_ROLES)
         if item is None:
             sys.exit(f"atspi_menu: no menu item {sys.argv[3]!r}")
         item.get_action_iface().do_action(0)

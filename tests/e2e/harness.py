@@ -574,11 +574,14 @@ class Vorlix:
             "NO_AT_BRIDGE": "1",
         }
         if TOOLKIT == "gtk4":
-            # GTK 4 has its own accessibility (NO_AT_BRIDGE does nothing there).
+            # GTK 4 has its own accessibility (NO_AT_BRIDGE does nothing there):
+            # off as GTK 3's bridge is, unless the launch turns the bridge on
+            # (NO_AT_BRIDGE=0), which then means GTK 4's as well.
+            if (env or {}).get("NO_AT_BRIDGE") != "0":
+                base_env["GTK_A11Y"] = "none"
             # Its default GL renderer through Mesa's llvmpipe took over 90 s to
             # realize the first window in the sanitizer build; cairo draws the
             # same window at once.
-            base_env["GTK_A11Y"] = "none"
             base_env["GSK_RENDERER"] = "cairo"
         for k in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG", "LC_ALL"):
             if k in os.environ:

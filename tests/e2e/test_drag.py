@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import SecondOriginTestCase, VorlixTestCase, run_tool
+from harness import TOOLKIT, SecondOriginTestCase, VorlixTestCase, run_tool
 
 # The GTK bindings (python3-gi) belong to the system interpreter.
 GI_PYTHON = "/usr/bin/python3"
@@ -65,6 +65,20 @@ class DragTest(VorlixTestCase):
     def drag(self, path, release=True, start=SOURCE_POINT):
         drag(self, path, release, start)
 
+    def assertPageSawNoFileDrag(self, wait):
+        """What the page's own drag events saw of a file drag (the shell's),
+        within `wait` seconds. GTK 3 keeps such a drag from the engine
+        altogether. GTK 4 gives each drag's enter to every drop controller of
+        the view, the engine's among them, and the shell knows a drag holds
+        files only once its list is read: the page sees the drag come and go
+        (a dragenter, then a dragleave when it leaves or is dropped), never
+        its drop."""
+        dom = [d["type"] for d in sorted(self.results("dom", wait), key=lambda d: d["seq"])]
+        if TOOLKIT == "gtk4":
+            self.assertEqual(dom, ["dragenter", "dragleave"])
+        else:
+            self.assertEqual(dom, [])
+
     def results(self, name, wait):
         """Everything posted as `name` within `wait` seconds."""
         return list(self.server.results_within(name, wait))
@@ -104,7 +118,7 @@ class DragTest(VorlixTestCase):
         for e in seen[1:-1]:
             self.assertEqual(e["event"], "vorlix://drag-over", e)
             self.assertEqual(set(e["payload"]), {"position"}, e)
-        self.assertEqual(self.results("dom", 1.5), [])
+        self.assertPageSawNoFileDrag(1.5)
         self.assertEqual(self.results("event", 0.5), [])
         self.assertTrue(self.vorlix.alive())
         self.assertCleanStderr(self.vorlix)
@@ -118,7 +132,7 @@ class DragTest(VorlixTestCase):
         self.assertEqual(seen[0]["event"], "vorlix://drag-enter", seen)
         self.assertEqual(seen[0]["payload"]["paths"], paths)
         self.assertEqual(seen[-1]["payload"]["paths"], paths)
-        self.assertEqual(self.results("dom", 1.0), [])
+        self.assertPageSawNoFileDrag(1.0)
 
     def test_a_file_drag_that_leaves_again_ends_with_leave(self):
         paths = self.files()
@@ -130,7 +144,7 @@ class DragTest(VorlixTestCase):
         self.assertIsNone(seen[-1]["payload"])
         self.assertNotIn("vorlix://drag-drop", [e["event"] for e in seen])
         self.assertEqual(self.results("event", 1.0), [])
-        self.assertEqual(self.results("dom", 0.2), [])
+        self.assertPageSawNoFileDrag(0.2)
 
     def test_other_drags_reach_the_pages_drop_handler_and_give_no_shell_event(self):
         cases = [

@@ -10,7 +10,7 @@ import os
 import threading
 import time
 
-from harness import VorlixTestCase, press, wait_until
+from harness import TOOLKIT, VorlixTestCase, press, wait_until
 
 
 class MenuShortcutTest(VorlixTestCase):
@@ -174,15 +174,25 @@ class FullScreenTest(VorlixTestCase):
         w = v.wait_window()
         first = self.server.wait_result("size")
         self.assertEqual(first["width"], 1280)
+        # GTK 4 asks the window manager to take the window out of full
+        # screen when it presents the mapped window (a request with no effect
+        # on a window that is not in full screen); GTK 3 asks nothing until
+        # F11.
+        before = list(wm.requests)
+        if TOOLKIT == "gtk4":
+            self.assertTrue(before and not any(before), before)
+        else:
+            self.assertEqual(before, [])
+        requests = lambda: wm.requests[len(before):]
         press(self.display, "F11")
-        wait_until(lambda: wm.requests == [True], 10, what="a full-screen request")
+        wait_until(lambda: requests() == [True], 10, what="a full-screen request")
         full = wait_until(lambda: self._last_size(), 10, what="the page to grow")
         wait_until(lambda: w.geometry() == (0, 0, 1920, 1080), 10, what="a full-screen window")
         self.assertEqual(self._latest(full)["width"], 1920)
         self.assertIn("_NET_WM_STATE_FULLSCREEN", w.prop("_NET_WM_STATE"))
         # F11 again: the window knows it is in full screen and leaves it.
         press(self.display, "F11")
-        wait_until(lambda: wm.requests == [True, False], 10, what="a request to leave full screen")
+        wait_until(lambda: requests() == [True, False], 10, what="a request to leave full screen")
         wait_until(lambda: w.geometry() == (320, 140, 1280, 800), 10, what="the window's old place")
         v.window.request_close()
         self.assertEqual(v.wait_exit(), 0)

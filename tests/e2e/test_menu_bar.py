@@ -7,7 +7,7 @@ import os
 import tempfile
 import unittest
 
-from harness import SessionBus, VorlixTestCase, atspi_menu, wait_until
+from harness import TOOLKIT, SessionBus, VorlixTestCase, atspi_menu, press, run_tool, wait_until
 from test_wayland import toolkit_noise_removed
 
 
@@ -30,6 +30,34 @@ class MenuBarTest(VorlixTestCase):
     def atspi(self, *args):
         return atspi_menu(self.bus.address, *args)
 
+    def open_menu(self, name):
+        """GTK 4 shows a menu's items to the accessibility bus only while the
+        menu is open, and its menu bar's items offer no action that opens
+        one: a click on the bar item does. GTK 3 shows every item all along,
+        so nothing is opened there."""
+        if TOOLKIT != "gtk4":
+            return
+        place = json.loads(self.atspi("place", "vorlix", name))
+        x, y = self.window.geometry()[:2]
+        run_tool(["xdotool", "mousemove", str(x + place["x"] + place["width"] // 2),
+                  str(y + place["y"] + place["height"] // 2), "click", "1"], self.display)
+
+    def close_menu(self):
+        if TOOLKIT == "gtk4":
+            press(self.display, "Escape")
+
+    def describe(self):
+        """The menu bar as the accessibility bus shows it, each menu with its
+        items (on GTK 4, each read while that menu is open)."""
+        menus = json.loads(self.atspi("describe", "vorlix"))
+        if TOOLKIT == "gtk4":
+            for m in menus:
+                self.open_menu(m["name"])
+                opened = json.loads(self.atspi("describe", "vorlix"))
+                m["items"] = next(o["items"] for o in opened if o["name"] == m["name"])
+                self.close_menu()
+        return menus
+
     def stderr_without_bridge_noise(self):
         return toolkit_noise_removed(self.vorlix.stderr())
 
@@ -47,7 +75,11 @@ class MenuBarTest(VorlixTestCase):
             ("Window", [("Minimize", "<Primary>m"), ("Zoom", None), ("Close Window", "<Primary>w")]),
             ("Help", []),
         ]
-        menus = json.loads(self.atspi("describe", "vorlix"))
+        if TOOLKIT == "gtk4":
+            # GTK 4 does not expose accelerators: an item's one action is
+            # its click, whose key is Space.
+            expected = [(menu, [(name, "<Space>") for name, _ in entries]) for menu, entries in expected]
+        menus = self.describe()
         got = [(m["name"], [(i["name"], i.get("keys", "").split(";")[-1] or None) for i in m["items"]])
                for m in menus]
         self.assertEqual(got, expected)
@@ -56,6 +88,7 @@ class MenuBarTest(VorlixTestCase):
                 self.assertEqual(item["role"], "menu item", item)
 
     def test_about_shows_the_name_version_and_icon(self):
+        self.open_menu("Vorlix")
         self.atspi("activate", "vorlix", "About Vorlix")
         nodes = json.loads(self.atspi("dialog", "vorlix", "About Vorlix"))
         labels = [n["text"] for n in nodes if n["role"] == "label"]
@@ -64,8 +97,14 @@ class MenuBarTest(VorlixTestCase):
         for text in ("comments", "copyright", "license", "http://website.com"):
             self.assertNotIn(text, labels, nodes)
         # The logo is the program's own 32x32 icon, not a stand-in.
-        icons = [n for n in nodes if n["role"] == "icon"]
-        self.assertEqual([n["image"] for n in icons], [[32, 32]], nodes)
+        if TOOLKIT == "gtk4":
+            # GTK 4.8 shows the logo as a node of role image without the
+            # image interface, so its size cannot be read there.
+            self.assertEqual([n for n in nodes if n["role"] in ("icon", "image")],
+                             [{"role": "image", "name": "GtkImage"}], nodes)
+        else:
+            icons = [n for n in nodes if n["role"] == "icon"]
+            self.assertEqual([n["image"] for n in icons], [[32, 32]], nodes)
         self.assertTrue(self.vorlix.alive())
         self.assertEqual(self.stderr_without_bridge_noise(), "")
 
@@ -75,8 +114,10 @@ class MenuBarTest(VorlixTestCase):
             return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
 
         self.assertFalse(maximized())
+        self.open_menu("Window")
         self.atspi("activate", "vorlix", "Zoom")
         wait_until(maximized, 15, what="the window maximized by Zoom")
+        self.open_menu("Window")
         self.atspi("activate", "vorlix", "Zoom")
         wait_until(lambda: not maximized(), 15, what="the window back to its size after a second Zoom")
         self.assertEqual(self.window.geometry()[2:], (1280, 800))

@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, atspi_menu, wait_until
+from harness import TOOLKIT, PanelServer, SessionBus, VorlixTestCase, HTTP_PORT, atspi_menu, wait_until
 
 GREETING_TAIL = "! This greeting was written by the native side of Vorlix."
 BYTES_ERROR = ("invalid args `name` for command `greet`: command greet expected a value for key name "
@@ -136,11 +136,18 @@ class WaylandTest(VorlixTestCase):
         names = [m["name"] for m in menus]
         for name in ("File", "Edit", "View", "Window", "Help"):
             self.assertIn(name, names)
-        quit_items = [i for m in menus for i in m["items"] if i["name"] == "Quit Vorlix"]
-        self.assertEqual(len(quit_items), 1, menus)
-        # GTK writes the Control accelerator as <Primary> (Control on Linux).
-        self.assertRegex(quit_items[0]["keys"], r"<(Primary|Control)>q$")
-
-        atspi_menu(bus.address, "activate", "vorlix", "Quit Vorlix")
+        if TOOLKIT == "gtk4":
+            # GTK 4 shows a menu's items to the accessibility bus only while
+            # the menu is open, and nothing can open one here (no pointer, no
+            # keyboard); nor does it expose accelerators. The window's actions
+            # are listed instead: the Quit item's (and Ctrl+Q's) is menu.quit.
+            self.assertEqual([i for m in menus for i in m["items"]], [], menus)
+            atspi_menu(bus.address, "window-action", "vorlix", "menu.quit")
+        else:
+            quit_items = [i for m in menus for i in m["items"] if i["name"] == "Quit Vorlix"]
+            self.assertEqual(len(quit_items), 1, menus)
+            # GTK writes the Control accelerator as <Primary> (Control on Linux).
+            self.assertRegex(quit_items[0]["keys"], r"<(Primary|Control)>q$")
+            atspi_menu(bus.address, "activate", "vorlix", "Quit Vorlix")
         self.assertEqual(v.wait_exit(15), 0, v.stderr())
         self.assertEqual(toolkit_noise_removed(v.stderr()), "")

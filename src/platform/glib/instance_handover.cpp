@@ -1,5 +1,9 @@
 #include "platform/glib/instance_handover.hpp"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "platform/glib/bus_instance.hpp"
 #include "platform/glib/gobject_ptr.hpp"
 
@@ -17,6 +21,29 @@ constexpr int kAnswerTimeoutMs = 25000;
 // notification, and the name GTK 3 reads on Wayland too). In a first launch
 // the toolkit reads them itself; a later launch starts no toolkit and passes
 // them on unchanged, in the platform data the Activate method defines.
+//
+// GTK 4 takes DESKTOP_STARTUP_ID out of the environment in a constructor of
+// its library, before main, whether or not the toolkit is ever started; the
+// environment the process was started with (/proc/self/environ) still holds
+// it, and is read first.
+std::string launch_variable(const char* name) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (g_file_get_contents("/proc/self/environ", &contents, &length, nullptr)) {
+    GCharPtr owned{contents};
+    const std::string_view all(contents, length);
+    const std::string prefix = std::string(name) + "=";
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = std::min(all.find('\0', at), all.size());
+      const std::string_view entry = all.substr(at, end - at);
+      if (entry.starts_with(prefix)) return std::string(entry.substr(prefix.size()));
+      at = end + 1;
+    }
+  }
+  const char* value = g_getenv(name);
+  return value ? value : "";
+}
+
 GVariant* platform_data() {
   GVariantBuilder data;
   g_variant_builder_init(&data, G_VARIANT_TYPE("a{sv}"));
@@ -25,9 +52,9 @@ GVariant* platform_data() {
       {"DESKTOP_STARTUP_ID", kStartupIdKey},
   };
   for (const auto& [variable, key] : tokens) {
-    const char* value = g_getenv(variable);
-    if (value && *value && g_utf8_validate(value, -1, nullptr))
-      g_variant_builder_add(&data, "{sv}", key, g_variant_new_string(value));
+    const std::string value = launch_variable(variable);
+    if (!value.empty() && g_utf8_validate(value.data(), static_cast<gssize>(value.size()), nullptr))
+      g_variant_builder_add(&data, "{sv}", key, g_variant_new_string(value.c_str()));
   }
   return g_variant_builder_end(&data);
 }

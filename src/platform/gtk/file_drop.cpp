@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glib/gobject_ptr.hpp"
+#include "platform/glib/dropped_files.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
@@ -16,19 +16,14 @@ bool offers_uri_list(GdkDragContext* context) {
   return false;
 }
 
-// The files a URI list names. Only local files have a path; other URIs in
-// the list are not files, and neither is a path where nothing exists: the
-// panel is told only of files the user can have chosen.
+// The files a URI list names (see glib/dropped_files.hpp).
 std::vector<std::string> paths_of(GtkSelectionData* data) {
-  std::vector<std::string> paths;
-  gchar** uris = gtk_selection_data_get_uris(data);
-  if (!uris) return paths;
-  for (gchar** uri = uris; *uri; ++uri) {
-    glib::GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)};
-    if (path && g_file_test(path.get(), G_FILE_TEST_EXISTS)) paths.emplace_back(path.get());
+  std::vector<std::string> uris;
+  if (gchar** list = gtk_selection_data_get_uris(data)) {
+    for (gchar** uri = list; *uri; ++uri) uris.emplace_back(*uri);
+    g_strfreev(list);
   }
-  g_strfreev(uris);
-  return paths;
+  return glib::existing_local_paths(uris);
 }
 
 }  // namespace

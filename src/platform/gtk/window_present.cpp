@@ -1,7 +1,5 @@
 #include "platform/gtk/window_present.hpp"
 
-#include <charconv>
-#include <optional>
 #include <string>
 
 #ifdef GDK_WINDOWING_X11
@@ -11,29 +9,18 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include "platform/glib/startup_id.hpp"
+
 namespace vorlix::platform::gtk {
 namespace {
 
 #ifdef GDK_WINDOWING_X11
-// The X server time of the launcher's click or key, which an X11 startup id
-// carries as "..._TIME<number>" at its end.
-std::optional<guint32> time_in_startup_id(std::string_view id) {
-  const auto at = id.rfind("_TIME");
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::string_view digits = id.substr(at + 5);
-  guint32 time = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), time);
-  if (error != std::errc{} || end != digits.data() + digits.size() || time == 0)
-    return std::nullopt;
-  return time;
-}
-
 guint32 x11_request_time(GtkWindow* window, GdkWindow* gdk_window, const std::string& token) {
   if (!token.empty()) {
     // Sets the window's user time from the id and ends the launcher's startup
     // notification (the busy cursor) for that launch.
     gtk_window_set_startup_id(window, token.c_str());
-    if (auto time = time_in_startup_id(token)) return *time;
+    if (auto time = glib::time_in_startup_id(token)) return *time;
   }
   // No launcher time (a launch from a terminal): now, on the server's clock.
   // The window manager compares it with the user's last action; GTK's own

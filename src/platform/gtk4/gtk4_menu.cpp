@@ -128,6 +128,48 @@ void carry_out(const ItemData& item) {
   }
 }
 
+// An item's action name. GTK 4's accessibility tree lists the window's
+// actions by name, and a menu's items only while it is open: a standard
+// action keeps the name of what it does, so that "menu.quit" says it there.
+// The shell's own items are numbered.
+std::string action_name(MenuAction action, int number) {
+  switch (action) {
+    case MenuAction::none:
+      break;
+    case MenuAction::about:
+      return "about";
+    case MenuAction::hide:
+      return "hide";
+    case MenuAction::hide_others:
+      return "hide-others";
+    case MenuAction::services:
+      return "services";
+    case MenuAction::quit:
+      return "quit";
+    case MenuAction::close_window:
+      return "close-window";
+    case MenuAction::minimize:
+      return "minimize";
+    case MenuAction::zoom:
+      return "zoom";
+    case MenuAction::toggle_fullscreen:
+      return "toggle-full-screen";
+    case MenuAction::undo:
+      return "undo";
+    case MenuAction::redo:
+      return "redo";
+    case MenuAction::cut:
+      return "cut";
+    case MenuAction::copy:
+      return "copy";
+    case MenuAction::paste:
+      return "paste";
+    case MenuAction::select_all:
+      return "select-all";
+  }
+  return "i" + std::to_string(number);
+}
+
 bool meaningful(MenuAction action) {
   return action != MenuAction::hide_others && action != MenuAction::services;
 }
@@ -181,7 +223,12 @@ void append_item(GMenu*& section, GMenu* menu, const MenuItem& item, Build& b) {
     g_object_unref(sub);
     return;
   }
-  const std::string name = "i" + std::to_string(b.next++);
+  std::string name = action_name(item.action, b.next);
+  // A standard action in two places (Close Window in File and in Window)
+  // gets a second name.
+  if (g_action_map_lookup_action(G_ACTION_MAP(b.group), name.c_str()))
+    name += "-" + std::to_string(b.next);
+  ++b.next;
   GSimpleAction* action =
       item.kind == MenuItem::Kind::check
           ? g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(item.checked))

@@ -100,12 +100,20 @@ Result<std::unique_ptr<Gtk4WebView>> Gtk4WebView::create(WebViewOptions options)
   gtk_widget_set_hexpand(self->widget(), TRUE);
   gtk_widget_set_vexpand(self->widget(), TRUE);
   g_object_set_data(G_OBJECT(self->view_.get()), kOwnerKey, self.get());
+  if (self->options_.shell_handles_file_drops) {
+    Gtk4WebView* view = self.get();
+    self->drop_target_ =
+        std::make_unique<FileDropTarget>(self->widget(), [view](const FileDrag& d) {
+          if (view->options_.on_file_drag) view->options_.on_file_drag(d);
+        });
+  }
   self->connect_signals();
   if (!self->options_.url.empty()) self->load_url(self->options_.url);
   return self;
 }
 
 Gtk4WebView::~Gtk4WebView() {
+  drop_target_.reset();
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     g_object_set_data(G_OBJECT(view_.get()), kOwnerKey, nullptr);

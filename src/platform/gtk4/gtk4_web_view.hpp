@@ -8,6 +8,7 @@
 
 #include "base/error.hpp"
 #include "platform/glib/gobject_ptr.hpp"
+#include "platform/gtk4/gtk4_file_drop.hpp"
 #include "platform/platform.hpp"
 
 namespace vorlix::platform::gtk4 {
@@ -54,6 +55,7 @@ class Gtk4WebView final : public WebView {
   WebViewOptions options_;
   glib::GObjectPtr<WebKitUserContentManager> content_;
   glib::GObjectPtr<WebKitWebView> view_;
+  std::unique_ptr<FileDropTarget> drop_target_;  // goes before the view
   std::string uri_at_termination_;
   std::string committed_url_;
   bool terminated_ = false;

@@ -11,6 +11,7 @@
 #include "platform/gtk4/gtk4_desktop.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
 #include "platform/gtk4/gtk4_window_icon.hpp"
+#include "platform/gtk4/gtk4_window_present.hpp"
 #include "platform/gtk4/gtk4_window_state.hpp"
 #include "platform/gtk4/x11.hpp"
 #include "platform/toolkit/appearance.hpp"
@@ -110,6 +111,10 @@ class Gtk4Window final : public Window {
       gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
   }
   void focus() override { gtk_window_present(window_.get()); }
+  void present(std::string_view activation_token) override {
+    if (destroyed_) return;
+    present_window(window_.get(), activation_token);
+  }
   // Goes through close-request, as the close button does.
   void request_close() override { gtk_window_close(window_.get()); }
   void destroy() override { destroy_now(); }
@@ -117,15 +122,20 @@ class Gtk4Window final : public Window {
   double scale_factor() const override {
     return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
   }
+  // The content's size: a title bar GTK draws itself (see
+  // keep_title_bar_out_of_size) is the window's frame, as a window manager's
+  // is.
   PhysicalSize inner_size() const override {
     GtkWidget* w = GTK_WIDGET(window_.get());
     if (!gtk_widget_get_realized(w)) {
       int width = 0;
       int height = 0;
       gtk_window_get_default_size(window_.get(), &width, &height);
-      return physical(width, height);
+      return physical(width, height - title_bar_height_);
     }
-    return physical(gtk_widget_get_width(w), gtk_widget_get_height(w));
+    if (gtk_widget_get_width(content_) > 0)
+      return physical(gtk_widget_get_width(content_), gtk_widget_get_height(content_));
+    return physical(gtk_widget_get_width(w), gtk_widget_get_height(w) - title_bar_height_);
   }
   // GTK 4 does not know the window manager's frame; X11 does. Elsewhere the
   // content's size is all there is to tell.
@@ -192,6 +202,10 @@ class Gtk4Window final : public Window {
                                std::optional<PhysicalSize> max) override {
     return set_window_size_limits(window_.get(), extras_, min, max);
   }
+  Result<void> begin_move_drag() override {
+    if (destroyed_) return fail("window \"" + options_.label + "\" is gone");
+    return begin_window_move_drag(window_.get());
+  }
   Result<void> set_icon(std::string_view rgba, int width, int height) override {
     WindowIcon image{std::string(rgba), width, height};
     if (!rgba.empty() &&
@@ -247,8 +261,32 @@ class Gtk4Window final : public Window {
   }
   // The surface exists from here: its size changes come with its layout, and
   // under X11 the window is placed where asked and its moves are watched.
+  // Where the compositor leaves decorations to the program (Wayland without
+  // server-side decorations), GTK 4 draws a title bar inside the window and
+  // counts it in the window's default size; GTK 3 adds its title bar to the
+  // size asked for. The title bar, made at realize, is added here, so that
+  // the content keeps the size the window was created with on both.
+  void keep_title_bar_out_of_size() {
+    GtkWidget* w = GTK_WIDGET(window_.get());
+    int bar = 0;
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) {
+      if (c == content_ || !gtk_widget_get_visible(c) || GTK_IS_NATIVE(c)) continue;
+      int minimum = 0;
+      int natural = 0;
+      gtk_widget_measure(c, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
+      bar += natural;
+    }
+    if (bar == title_bar_height_) return;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(window_.get(), &width, &height);
+    if (height > 0)
+      gtk_window_set_default_size(window_.get(), width, height - title_bar_height_ + bar);
+    title_bar_height_ = bar;
+  }
   static void on_realize(GtkWidget* widget, gpointer self_ptr) {
     auto* self = static_cast<Gtk4Window*>(self_ptr);
+    self->keep_title_bar_out_of_size();
     self->surface_ = gtk_native_get_surface(GTK_NATIVE(widget));
     if (self->surface_) g_signal_connect(self->surface_, "layout", G_CALLBACK(on_layout), self);
     if (self->options_.position) {
@@ -338,6 +376,7 @@ class Gtk4Window final : public Window {
   IconImages icon_;
   bool destroyed_ = false;
   bool sized_once_ = false;
+  int title_bar_height_ = 0;  // logical pixels, counted in the default size
   PhysicalSize last_size_;
   PhysicalPosition last_position_;
   Theme last_theme_ = Theme::light;

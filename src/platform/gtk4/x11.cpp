@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vorlix::platform::gtk4::x11 {
@@ -59,8 +60,12 @@ gboolean on_xevent(GdkX11Display*, gpointer event_ptr, gpointer watch_ptr) {
   const ::Window xid = xid_of(watch->window);
   if (xid == 0) return FALSE;
   Display* x = event->xany.display;
+  // The window's own ConfigureNotify, real or sent by the window manager
+  // for a move of its frame (ICCCM), as GTK 3 reports a toplevel's moves.
+  // The frame's are not read: a window manager's iconify animation moves
+  // and shrinks the frame step by step, which no one asked for.
+  if (event->xconfigure.window != xid) return FALSE;
   const ::Window frame = frame_of(x, xid);
-  if (event->xconfigure.window != xid && event->xconfigure.window != frame) return FALSE;
   auto now = origin_of(x, frame);
   if (now && (!watch->last || watch->last->x != now->x || watch->last->y != now->y)) {
     watch->last = now;
@@ -311,6 +316,29 @@ unsigned long keep_hints(GtkWindow* window, const ManagerHints* hints) {
       display, "xevent", G_CALLBACK(on_hints_event), watch,
       [](gpointer data, GClosure*) { delete static_cast<HintsWatch*>(data); },
       static_cast<GConnectFlags>(0));
+}
+
+std::optional<std::uint32_t> server_time(GtkWindow* window) {
+  Display* x = xdisplay_of(window);
+  const ::Window xid = xid_of(window);
+  if (!x || !xid) return std::nullopt;
+  // GDK's round trip waits for a PropertyNotify of the window: make sure the
+  // window selects them, keeping every event GDK asked for.
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x, xid, &attributes)) return std::nullopt;
+  if ((attributes.your_event_mask & PropertyChangeMask) == 0)
+    XSelectInput(x, xid, attributes.your_event_mask | PropertyChangeMask);
+  return gdk_x11_get_server_time(gtk_native_get_surface(GTK_NATIVE(window)));
+}
+
+bool set_startup_id(GtkWindow* window, const std::string& id) {
+  Display* x = xdisplay_of(window);
+  const ::Window xid = xid_of(window);
+  if (!x || !xid) return false;
+  XChangeProperty(x, xid, XInternAtom(x, "_NET_STARTUP_ID", False),
+                  XInternAtom(x, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+  return true;
 }
 
 bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images) {

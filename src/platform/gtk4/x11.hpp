@@ -6,8 +6,10 @@
 // names (Window, Status, None...) stay inside x11.cpp.
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -39,6 +41,16 @@ bool set_icon(GtkWindow* window, const std::vector<WindowIcon>& images);
 // GTK 4's own limit (the monitor's work area) on the size it asks for; GDK
 // takes the new size from the server's answer as from any resize.
 bool resize(GtkWindow* window, Point size);
+
+// Now, on the X server's clock, for a request the window manager weighs
+// against the user's last action; nullopt when the display is not X11 or the
+// window not realized.
+std::optional<std::uint32_t> server_time(GtkWindow* window);
+
+// Writes `id` as the realized window's _NET_STARTUP_ID, by which the window
+// manager ties the window to a launch (GTK 4 writes it on its client leader
+// only, at start). False when the display is not X11.
+bool set_startup_id(GtkWindow* window, const std::string& id);
 
 // What the window manager is asked for beyond GTK 4's API. GDK rewrites
 // some of these properties on its own (at map, on a layout, on a change of

@@ -9,16 +9,24 @@
     listened[name] = r.ok;
   }
   let entered = false;
+  // Posts may reach the server out of order; `seq` gives the page's order.
+  let seq = 0;
+  const dom = (event) => vx.post('dom', {...event, seq: ++seq});
   document.addEventListener('dragenter', (e) => {
     e.preventDefault();
-    if (!entered) vx.post('dom', {type: 'dragenter'});
+    if (!entered) dom({type: 'dragenter'});
     entered = true;
+  });
+  // A drag that entered and is over for the page without a drop.
+  document.addEventListener('dragleave', (e) => {
+    if (entered && e.relatedTarget === null) dom({type: 'dragleave'});
+    if (e.relatedTarget === null) entered = false;
   });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
     const dt = e.dataTransfer;
-    vx.post('dom', {
+    dom({
       type: 'drop',
       types: Array.from(dt.types),
       text: dt.getData('text/plain'),
