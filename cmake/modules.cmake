@@ -79,13 +79,15 @@ endfunction()
 function(vorlix_web_extension)
   if(VORLIX_TOOLKIT STREQUAL "gtk3")
     set(folder gtk)
+    set(source frame_messages.c)
     pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
   else()
     set(folder gtk4)
+    set(source gtk4_frame_messages.c)
     pkg_check_modules(WEBEXT REQUIRED IMPORTED_TARGET webkitgtk-web-process-extension-6.0)
   endif()
   add_library(vorlix_web_extension MODULE
-              ${PROJECT_SOURCE_DIR}/src/platform/${folder}/web_extension/frame_messages.c)
+              ${PROJECT_SOURCE_DIR}/src/platform/${folder}/web_extension/${source})
   set_target_properties(vorlix_web_extension PROPERTIES
     OUTPUT_NAME vorlix-frame-messages
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web-extensions
