@@ -10,6 +10,7 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk4/gtk4_developer_tools.hpp"
+#include "platform/gtk4/gtk4_file_chooser.hpp"
 #include "platform/gtk4/gtk4_permission_prompt.hpp"
 #include "platform/gtk4/gtk4_web_notifications.hpp"
 #include "platform/gtk4/web_session.hpp"
@@ -112,6 +113,7 @@ void Gtk4WebView::connect_signals() {
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.
