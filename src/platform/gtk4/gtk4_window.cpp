@@ -10,7 +10,6 @@
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk4/gtk4_desktop.hpp"
 #include "platform/gtk4/gtk4_download_strip.hpp"
-#include "platform/gtk4/gtk4_download_strip.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
 #include "platform/gtk4/gtk4_window_icon.hpp"
 #include "platform/gtk4/gtk4_window_state.hpp"
