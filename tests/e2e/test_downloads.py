@@ -17,7 +17,7 @@ import threading
 import unittest
 import urllib.parse
 
-from harness import OTHER_PORT, SecondOriginTestCase, SessionBus, stop_process, wait_until
+from harness import OTHER_PORT, TOOLKIT, SecondOriginTestCase, SessionBus, stop_process, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -124,13 +124,18 @@ class DownloadsTest(SecondOriginTestCase):
         os.makedirs(os.path.join(home, ".config"), exist_ok=True)
         with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as f:
             f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
-        v = self.launch(home=home, env={
+        env = {
             "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
-            # The accessibility bridge is how this test reads the window.
+            # The accessibility bridge is how this test reads the window
+            # (GTK 3's ATK bridge; GTK 4's own AT-SPI, which the harness
+            # turns off for other tests).
             "NO_AT_BRIDGE": "0",
             # The bridge's libraries keep allocations to the end with stacks
             # too short to suppress by library; other tests check for leaks.
-            "ASAN_OPTIONS": "detect_leaks=0:" + os.environ.get("ASAN_OPTIONS", "")})
+            "ASAN_OPTIONS": "detect_leaks=0:" + os.environ.get("ASAN_OPTIONS", "")}
+        if TOOLKIT == "gtk4":
+            env["GTK_A11Y"] = "atspi"
+        v = self.launch(home=home, env=env)
         v.wait_window()
         self.server.wait_result("ready")
         return v, downloads
