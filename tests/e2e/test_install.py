@@ -74,8 +74,10 @@ class InstallTest(VorlixTestCase):
                     self.assertNotIn(package, names, depends)
 
     def test_web_extension_is_this_backends(self):
-        extensions = glob.glob(os.path.join(self.root, "usr", "lib", "*", "vorlix", "web-extensions", "*.so"))
-        self.assertEqual([os.path.basename(e) for e in extensions], ["vorlix-frame-messages.so"])
+        extensions = glob.glob(os.path.join(self.root, "usr", "lib", "**", "web-extensions", "*.so"),
+                               recursive=True)
+        self.assertEqual([os.path.relpath(e, self.root) for e in extensions],
+                         ["usr/lib/vorlix/web-extensions/libvorlix-frame-messages.so"])
         dynamic = subprocess.run(["readelf", "--dynamic", extensions[0]], capture_output=True, text=True,
                                  check=True).stdout
         needed = {line.split("[", 1)[1].rstrip("]") for line in dynamic.splitlines() if "(NEEDED)" in line}
