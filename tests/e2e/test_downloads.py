@@ -143,7 +143,8 @@ class DownloadsTest(SecondOriginTestCase):
     def atspi(self, *args):
         p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_downloads.py"), *args],
                            env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                "DBUS_SESSION_BUS_ADDRESS": self.bus.address},
+                                "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+                                "VORLIX_TOOLKIT": TOOLKIT},
                            capture_output=True, text=True, timeout=90)
         self.assertEqual(p.returncode, 0, p.stderr)
         return p.stdout

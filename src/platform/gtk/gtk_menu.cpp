@@ -267,14 +267,14 @@ void WindowMenu::refresh() {
     handler = environment_->app_handler();
   }
   if (!menu) return;
-  accels_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+  accels_ = glib::GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
   gtk_window_add_accel_group(window_, accels_.get());
   Build b{window_, environment_, handler, accels_.get(),
           std::make_shared<const AboutInfo>(menu->about)};
   GtkWidget* bar = gtk_menu_bar_new();
   for (const auto& top : menu->menus)
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), build_item(top, b));
-  bar_ = GObjectPtr<GtkWidget>::ref(bar);
+  bar_ = glib::GObjectPtr<GtkWidget>::ref(bar);
   gtk_box_pack_start(content_, bar, FALSE, FALSE, 0);
   gtk_box_reorder_child(content_, bar, 0);
   gtk_widget_show_all(bar);

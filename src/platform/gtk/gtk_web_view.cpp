@@ -21,6 +21,8 @@ namespace vorlix::platform::gtk {
 namespace {
 
 using glib::declared_length;
+using glib::GBytesPtr;
+using glib::GObjectPtr;
 using glib::kLargeBuffer;
 using glib::note_buffer;
 using glib::read_limited;
