@@ -14,10 +14,11 @@ import socket
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 import urllib.parse
 
-from harness import OTHER_PORT, TOOLKIT, SecondOriginTestCase, SessionBus, stop_process, wait_until
+from harness import OTHER_PORT, TOOLKIT, SecondOriginTestCase, SessionBus, run_tool, stop_process, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -330,6 +331,13 @@ class DownloadsTest(SecondOriginTestCase):
         gates[2].set()
         self.row("unfinished.bin", lambda r: "1.0 MB of" in " ".join(r["texts"]), "progress at 1 MiB")
         # The menu's Quit asks too; a yes quits and removes the partial file.
+        if TOOLKIT == "gtk4":
+            # With no window manager nobody gives the window the keyboard
+            # focus back when the save dialog closes, and GTK 4 takes no
+            # keys in a window without it (GTK 3 takes them): the focus goes
+            # back here as a window manager would give it.
+            run_tool(["xdotool", "windowfocus", str(v.window.wid)], self.display)
+            time.sleep(0.5)
         v.window.key("ctrl+q")
         texts = json.loads(self.atspi("question", "vorlix", "Quit"))
         self.assertIn("A download is still running: quit anyway?", texts)
