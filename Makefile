@@ -66,14 +66,19 @@ fuzz: build-fuzz
 
 # Builds the .deb in build/package (release build, no tests; the panel URL is
 # the VORLIX_PANEL_URL cache setting, see docs/packaging.md) and runs the
-# packager's checks on it.
+# packager's checks on it. TOOLKIT=gtk4 packages the GTK 4 build instead, in
+# build/package-gtk4 (preset package-gtk4); its Depends names GTK 4 and
+# WebKitGTK 6.0, as dpkg-shlibdeps reads them from what it links.
 # VORLIX_DEVELOPER_TOOLS=ON (on the command line or in the environment)
 # reaches the configure step, which refuses it.
+TOOLKIT ?= gtk3
+PACKAGE_PRESET = $(if $(filter gtk4,$(TOOLKIT)),package-gtk4,package)
 package: deps
-	@cmake --preset package $(if $(VORLIX_DEVELOPER_TOOLS),-DVORLIX_DEVELOPER_TOOLS=$(VORLIX_DEVELOPER_TOOLS)) >/dev/null
-	@cmake --build --preset package -j $(JOBS)
-	@cd build/package && cpack
-	@./packaging/check-deb.sh "$$(ls -t build/package/vorlix_*.deb | head -n1)"
+	@case "$(TOOLKIT)" in gtk3|gtk4) ;; *) echo "make package: TOOLKIT must be gtk3 or gtk4, not '$(TOOLKIT)'" >&2; exit 2;; esac
+	@cmake --preset $(PACKAGE_PRESET) $(if $(VORLIX_DEVELOPER_TOOLS),-DVORLIX_DEVELOPER_TOOLS=$(VORLIX_DEVELOPER_TOOLS)) >/dev/null
+	@cmake --build --preset $(PACKAGE_PRESET) -j $(JOBS)
+	@cd build/$(PACKAGE_PRESET) && cpack
+	@./packaging/check-deb.sh "$$(ls -t build/$(PACKAGE_PRESET)/vorlix_*.deb | head -n1)"
 
 # The bench: Vorlix against the bare engine (table in build/bench/bench.md).
 bench: deps

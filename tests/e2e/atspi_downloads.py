@@ -14,22 +14,109 @@ gir1.2-atspi-2.0) and the program's session bus in DBUS_SESSION_BUS_ADDRESS.
         presses a button of a row of the strip
     atspi_downloads.py question <app> <button>
         waits for the quit question, prints its texts, presses <button>
+
+VORLIX_TOOLKIT=gtk4 in the environment reads a GTK 4 program, whose own
+accessibility differs from GTK 3's (ATK) in what this script relies on:
+    - no node but the window says SHOWING; a hidden widget says no VISIBLE,
+      so a node is shown when it and every node above it are VISIBLE;
+    - a box is a panel, not a filler;
+    - a button is named after its label twice, with the mnemonic and
+      without ("_Save Save"), unless the program names it: a button is
+      found by its name or by the text of its label.
 """
 
 import json
+import os
 import sys
 import time
 
-from atspi_menu import describe_nodes, find, find_app, find_window
+from atspi_menu import find_app, find_window
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+GTK4 = os.environ.get("VORLIX_TOOLKIT") == "gtk4"
 
 
 def showing(node):
-    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.VISIBLE if GTK4 else Atspi.StateType.SHOWING)
+
+
+def children(node):
+    """The node's children as it lists them now. GTK 4 may still list a
+    widget it has just removed (a dismissed row), which then answers
+    nothing: such a child is left out."""
+    out = []
+    for i in range(node.get_child_count()):
+        try:
+            child = node.get_child_at_index(i)
+            if child is not None:
+                child.get_role()
+                out.append(child)
+        except GLib.GError:
+            continue
+    return out
+
+
+def find(node, predicate, depth=0):
+    """The first shown node under `node` (itself included) for which
+    `predicate` holds; hidden nodes' children are not searched."""
+    if node is None or depth > 40:
+        return None
+    if depth > 0 and not showing(node):
+        return None
+    if predicate(node):
+        return node
+    for child in children(node):
+        hit = find(child, predicate, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def describe_nodes(node, out, depth=0):
+    """Every shown node under `node` that has a name or a text; a button
+    by what it reads, without its inside (GTK 4's label in it)."""
+    if node is None or depth > 40 or not showing(node):
+        return
+    if node.get_role() == Atspi.Role.PUSH_BUTTON:
+        out.append({"role": node.get_role_name(), "name": button_name(node)})
+        return
+    entry = {"role": node.get_role_name(), "name": node.get_name()}
+    text = node.get_text_iface()
+    if text is not None:
+        entry["text"] = text.get_text(0, text.get_character_count())
+    if entry["name"] or entry.get("text"):
+        out.append(entry)
+    for child in children(node):
+        describe_nodes(child, out, depth + 1)
+
+
+def label_text(node):
+    text = node.get_text_iface() if node.get_role() == Atspi.Role.LABEL else None
+    return text.get_text(0, text.get_character_count()) if text is not None else None
+
+
+def is_button(node, name):
+    if node.get_role() != Atspi.Role.PUSH_BUTTON:
+        return False
+    if node.get_name() == name:
+        return True
+    return GTK4 and any(label_text(child) == name for child in children(node))
+
+
+def button_name(node):
+    """What a user reads on the button."""
+    if GTK4:
+        for child in children(node):
+            text = label_text(child)
+            if text:
+                return text
+    return node.get_name()
 
 
 def wait_for(get, what, timeout=30.0):
@@ -43,8 +130,7 @@ def wait_for(get, what, timeout=30.0):
 
 
 def button(node, name):
-    return find(node, lambda n: n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name
-                and showing(n))
+    return find(node, lambda n: is_button(n, name))
 
 
 def press(node, name, what):
@@ -53,7 +139,7 @@ def press(node, name, what):
 
 
 def name_field(dialog):
-    return find(dialog, lambda n: n.get_role() == Atspi.Role.TEXT and showing(n)
+    return find(dialog, lambda n: n.get_role() == Atspi.Role.TEXT
                 and n.get_state_set().contains(Atspi.StateType.EDITABLE))
 
 
@@ -72,9 +158,8 @@ def save(app_name, action, typed):
     if action == "replace":
         # The confirmation is a dialog of its own, over the save dialog.
         def confirmation():
-            for i in range(app.get_child_count()):
-                w = app.get_child_at_index(i)
-                if w is not None and button(w, "Replace") is not None:
+            for w in children(app):
+                if button(w, "Replace") is not None:
                     return w
             return None
         press(wait_for(confirmation, "no confirmation to replace the file"), "Replace",
@@ -84,7 +169,8 @@ def save(app_name, action, typed):
 def strip_node(app):
     # The window and the page may be called "Downloads" too (the test page's
     # title): only the strip is a plain container.
-    return find(app, lambda n: n.get_name() == "Downloads" and n.get_role() == Atspi.Role.FILLER)
+    roles = (Atspi.Role.FILLER, Atspi.Role.PANEL) if GTK4 else (Atspi.Role.FILLER,)
+    return find(app, lambda n: n.get_name() == "Downloads" and n.get_role() in roles)
 
 
 def describe_strip(app_name):
@@ -96,7 +182,7 @@ def describe_strip(app_name):
         for row in rows_of(strip):
             nodes = []
             describe_nodes(row, nodes)
-            bar = find(row, lambda n: n.get_role() == Atspi.Role.PROGRESS_BAR and showing(n))
+            bar = find(row, lambda n: n.get_role() == Atspi.Role.PROGRESS_BAR)
             rows.append({
                 "name": row.get_name(),
                 "texts": [n["text"] for n in nodes if n.get("text")],
@@ -112,9 +198,8 @@ def rows_of(strip):
     def walk(node, depth=0):
         if node is None or depth > 6:
             return
-        for i in range(node.get_child_count()):
-            child = node.get_child_at_index(i)
-            if child is None or not showing(child):
+        for child in children(node):
+            if not showing(child):
                 continue
             if child.get_name() and child.get_role() != Atspi.Role.LABEL:
                 out.append(child)

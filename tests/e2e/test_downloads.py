@@ -14,10 +14,11 @@ import socket
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 import urllib.parse
 
-from harness import OTHER_PORT, SecondOriginTestCase, SessionBus, stop_process, wait_until
+from harness import OTHER_PORT, TOOLKIT, SecondOriginTestCase, SessionBus, run_tool, stop_process, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -124,13 +125,18 @@ class DownloadsTest(SecondOriginTestCase):
         os.makedirs(os.path.join(home, ".config"), exist_ok=True)
         with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as f:
             f.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
-        v = self.launch(home=home, env={
+        env = {
             "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
-            # The accessibility bridge is how this test reads the window.
+            # The accessibility bridge is how this test reads the window
+            # (GTK 3's ATK bridge; GTK 4's own AT-SPI, which the harness
+            # turns off for other tests).
             "NO_AT_BRIDGE": "0",
             # The bridge's libraries keep allocations to the end with stacks
             # too short to suppress by library; other tests check for leaks.
-            "ASAN_OPTIONS": "detect_leaks=0:" + os.environ.get("ASAN_OPTIONS", "")})
+            "ASAN_OPTIONS": "detect_leaks=0:" + os.environ.get("ASAN_OPTIONS", "")}
+        if TOOLKIT == "gtk4":
+            env["GTK_A11Y"] = "atspi"
+        v = self.launch(home=home, env=env)
         v.wait_window()
         self.server.wait_result("ready")
         return v, downloads
@@ -138,7 +144,8 @@ class DownloadsTest(SecondOriginTestCase):
     def atspi(self, *args):
         p = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_downloads.py"), *args],
                            env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                                "DBUS_SESSION_BUS_ADDRESS": self.bus.address},
+                                "DBUS_SESSION_BUS_ADDRESS": self.bus.address,
+                                "VORLIX_TOOLKIT": TOOLKIT},
                            capture_output=True, text=True, timeout=90)
         self.assertEqual(p.returncode, 0, p.stderr)
         return p.stdout
@@ -324,6 +331,13 @@ class DownloadsTest(SecondOriginTestCase):
         gates[2].set()
         self.row("unfinished.bin", lambda r: "1.0 MB of" in " ".join(r["texts"]), "progress at 1 MiB")
         # The menu's Quit asks too; a yes quits and removes the partial file.
+        if TOOLKIT == "gtk4":
+            # With no window manager nobody gives the window the keyboard
+            # focus back when the save dialog closes, and GTK 4 takes no
+            # keys in a window without it (GTK 3 takes them): the focus goes
+            # back here as a window manager would give it.
+            run_tool(["xdotool", "windowfocus", str(v.window.wid)], self.display)
+            time.sleep(0.5)
         v.window.key("ctrl+q")
         texts = json.loads(self.atspi("question", "vorlix", "Quit"))
         self.assertIn("A download is still running: quit anyway?", texts)

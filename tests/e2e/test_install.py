@@ -9,9 +9,19 @@ import os
 import subprocess
 
 import test_icon
-from harness import BUILD_DIR, Vorlix, VorlixTestCase
+from harness import BUILD_DIR, TOOLKIT, Vorlix, VorlixTestCase
 
 APP_ID = "com.vorlix.webapp"
+# Each backend's package depends on the toolkit and engine it links, and on
+# neither of the other backend's: no executable links both. The web-process
+# extension is built against its backend's engine, whose library it loads
+# into the content process.
+LINKED = {
+    "gtk3": {"packages": ("libgtk-3-0", "libwebkit2gtk-4.1-0"),
+             "extension_library": "libwebkit2gtk-4.1.so.0"},
+    "gtk4": {"packages": ("libgtk-4-1", "libwebkitgtk-6.0-4"),
+             "extension_library": "libwebkitgtk-6.0.so.4"},
+}
 GREETING = "Hello, e2e tester! This greeting was written by the native side of Vorlix."
 
 
@@ -51,11 +61,30 @@ class InstallTest(VorlixTestCase):
             text = f.read()
         self.assertIn('<release version="1.0.0"', text)
         self.assertIn(f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>", text)
-        # Depends comes from the libraries the executable really links.
+        # Depends comes from the libraries the executable really links: this
+        # backend's toolkit and engine, not the other backend's.
         depends = subprocess.run(["dpkg-deb", "--field", self.deb, "Depends"], capture_output=True,
                                  text=True, check=True).stdout
-        for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"):
-            self.assertIn(library, depends)
+        names = {d.strip().split()[0] for d in depends.replace("|", ",").split(",") if d.strip()}
+        for package in LINKED[TOOLKIT]["packages"] + ("libc6", "bubblewrap", "xdg-dbus-proxy"):
+            self.assertIn(package, names, depends)
+        for other, linked in LINKED.items():
+            if other != TOOLKIT:
+                for package in linked["packages"]:
+                    self.assertNotIn(package, names, depends)
+
+    def test_web_extension_is_this_backends(self):
+        extensions = glob.glob(os.path.join(self.root, "usr", "lib", "**", "web-extensions", "*.so"),
+                               recursive=True)
+        self.assertEqual([os.path.relpath(e, self.root) for e in extensions],
+                         ["usr/lib/vorlix/web-extensions/libvorlix-frame-messages.so"])
+        dynamic = subprocess.run(["readelf", "--dynamic", extensions[0]], capture_output=True, text=True,
+                                 check=True).stdout
+        needed = {line.split("[", 1)[1].rstrip("]") for line in dynamic.splitlines() if "(NEEDED)" in line}
+        self.assertIn(LINKED[TOOLKIT]["extension_library"], needed)
+        for other, linked in LINKED.items():
+            if other != TOOLKIT:
+                self.assertNotIn(linked["extension_library"], needed)
 
     def test_installed_executable_greets_and_is_the_desktop_entrys_window(self):
         self.server.panel_page = "greet.html"

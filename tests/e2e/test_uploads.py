@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import VorlixTestCase, run_tool, wait_until
+from harness import TOOLKIT, VorlixTestCase, run_tool, wait_until
 
 # Where each input of pages/uploads.html is, inside the window.
 INPUT_AT = {"one": 75, "several": 275, "folder": 475}
@@ -85,7 +85,14 @@ class UploadsTest(VorlixTestCase):
             # rows are the files (folders sort last), chosen together.
             self.xdotool("key", "ctrl+a", "Home", "shift+Down")
             time.sleep(0.3)
-            self.xdotool("key", "Return")
+            if TOOLKIT == "gtk4":
+                # GTK 4.8's chooser takes Return in the list as activating
+                # the focused row, which it hands over alone (b.csv here);
+                # its Open button (Alt+O) takes the whole selection.
+                self.xdotool("key", "alt+o")
+            else:
+                # GTK 3's chooser answers Return with the whole selection.
+                self.xdotool("key", "Return")
         got = self.chosen(select_two)
         self.assertEqual(got["input"], "several", got)
         names = {f["name"]: f["text"] for f in got["files"]}

@@ -2,55 +2,21 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/main_thread_check.hpp"
 #include "platform/glib/gobject_ptr.hpp"
+#include "platform/glib/upload_files.hpp"
 
 namespace vorlix::platform::gtk {
 namespace {
-
-// A world of its own: the page's scripts cannot reach it, so a page that
-// redefined `webkitdirectory` or `activeElement` does not change the answer.
-constexpr const char* kWorld = "vorlix-file-chooser";
-
-// The input that opened the chooser has the focus (a click, a label, a key
-// or showPicker all focus it). Focus inside a frame shows in the top
-// document as the frame element; same-origin frames are followed down, a
-// cross-origin one (contentDocument null) ends the walk and files are asked.
-constexpr const char* kAsksForFolder = R"JS((() => {
-  let element = document.activeElement;
-  while (element && element.contentDocument) element = element.contentDocument.activeElement;
-  return !!(element && element.localName === 'input' && element.type === 'file' &&
-            element.webkitdirectory);
-})())JS";
 
 struct Pending {
   glib::GObjectPtr<WebKitWebView> view;
   glib::GObjectPtr<WebKitFileChooserRequest> request;
   glib::GObjectPtr<GtkFileChooserNative> dialog;
 };
-
-// Every regular file under `folder`, depth first, in name order. Links are
-// not followed, so the list stays inside the folder the user chose.
-void add_files_under(const std::string& folder, std::vector<std::string>& out) {
-  GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
-  if (!dir) return;
-  std::vector<std::string> names;
-  while (const gchar* name = g_dir_read_name(dir)) names.emplace_back(name);
-  g_dir_close(dir);
-  std::sort(names.begin(), names.end());
-  for (const auto& name : names) {
-    const std::string path = folder + "/" + name;
-    if (g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) continue;
-    if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR))
-      add_files_under(path, out);
-    else if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR))
-      out.push_back(path);
-  }
-}
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   VORLIX_ASSERT_MAIN_THREAD();
@@ -62,10 +28,12 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
                         GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
     for (GSList* n = names; n; n = n->next) {
       const auto* name = static_cast<const gchar*>(n->data);
-      if (folder)
-        add_files_under(name, paths);
-      else
+      if (folder) {
+        auto under = glib::files_under(name);
+        paths.insert(paths.end(), under.begin(), under.end());
+      } else {
         paths.emplace_back(name);
+      }
     }
     g_slist_free_full(names, g_free);
     std::vector<const gchar*> files;
@@ -129,8 +97,8 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
   auto* pending = new Pending{glib::GObjectPtr<WebKitWebView>::ref(view),
                               glib::GObjectPtr<WebKitFileChooserRequest>::ref(request),
                               {}};
-  webkit_web_view_evaluate_javascript(view, kAsksForFolder, -1, kWorld, nullptr, nullptr,
-                                      on_kind_read, pending);
+  webkit_web_view_evaluate_javascript(view, glib::kAsksForFolderScript, -1, glib::kFileChooserWorld,
+                                      nullptr, nullptr, on_kind_read, pending);
   return TRUE;
 }
 

@@ -10,7 +10,6 @@
 namespace vorlix::platform::gtk {
 namespace {
 
-
 // What an item needs when it is activated. Owned by the item widget.
 struct ItemData {
   GtkWindow* window;  // the window whose menu holds the item; outlives it

@@ -10,6 +10,7 @@
 #include "platform/glib/settings_portal.hpp"
 #include "platform/gtk4/gtk4_desktop.hpp"
 #include "platform/gtk4/gtk4_developer_tools.hpp"
+#include "platform/gtk4/gtk4_download_controller.hpp"
 #include "platform/gtk4/gtk4_menu.hpp"
 #include "platform/gtk4/gtk4_window.hpp"
 #include "platform/gtk4/web_session.hpp"
@@ -39,6 +40,8 @@ class Gtk4Platform final : public Platform {
     running_ = true;
     g_main_loop_run(loop_);
     running_ = false;
+    // However the loop ended, no download is left half written.
+    cancel_running_downloads();
     return exit_code_;
   }
 
@@ -85,6 +88,11 @@ class Gtk4Platform final : public Platform {
     return {};
   }
 
+  bool hold_quit_for_downloads(std::function<void()> quit) override {
+    VORLIX_ASSERT_MAIN_THREAD();
+    return gtk4::hold_quit_for_downloads(std::move(quit));
+  }
+
  private:
   static gboolean ready_cb(gpointer self_ptr) {
     auto* self = static_cast<Gtk4Platform*>(self_ptr);
@@ -101,8 +109,11 @@ class Gtk4Platform final : public Platform {
   glib::MainLoopTasks tasks_;
   toolkit::AppearanceOverride appearance_;
   std::unique_ptr<glib::ColorSchemeWatch> desktop_scheme_;  // after appearance_, which it feeds
-  // The menu's Quit ends the loop with status 0 at once.
-  MenuEnvironment menus_{[this] { quit(0); }};
+  // The menu's Quit ends the loop with status 0 at once, unless a download
+  // is running and the user keeps it.
+  MenuEnvironment menus_{[this] {
+    if (!hold_quit_for_downloads([this] { quit(0); })) quit(0);
+  }};
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk4/gtk4_developer_tools.hpp"
+#include "platform/gtk4/gtk4_download_link_names.hpp"
+#include "platform/gtk4/gtk4_file_chooser.hpp"
 #include "platform/gtk4/web_session.hpp"
 #include "platform/toolkit/page_notifications.hpp"
 #include "platform/toolkit/permission_prompt.hpp"
@@ -84,6 +86,7 @@ Result<std::unique_ptr<Gtk4WebView>> Gtk4WebView::create(WebViewOptions options)
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
+  keep_download_names_usable(self->content_.get());
   if (self->options_.scheme_handler) ensure_scheme_registered(self->options_.scheme.c_str());
 
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
@@ -132,6 +135,7 @@ void Gtk4WebView::connect_signals() {
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
   // Messages come from the web-process extension, tagged with their frame.
   // The engine's own script-message handler is not registered: it is exposed
   // to every frame and does not say which one posted.

@@ -9,6 +9,7 @@
 #include "base/main_thread_check.hpp"
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/gtk4/gtk4_desktop.hpp"
+#include "platform/gtk4/gtk4_download_strip.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
 #include "platform/gtk4/gtk4_window_icon.hpp"
 #include "platform/gtk4/gtk4_window_present.hpp"
@@ -97,6 +98,7 @@ class Gtk4Window final : public Window {
     if (!view) return std::unexpected(view.error());
     web_view_ = std::move(*view);
     gtk_box_append(GTK_BOX(content_), web_view_->widget());
+    DownloadStrip::attach(window_.get(), GTK_BOX(content_));  // below the page
     // The window was shown before the view existed, so nothing has the
     // keyboard focus: give it to the page, where the user types.
     gtk_widget_grab_focus(web_view_->widget());

@@ -9,6 +9,7 @@
 #include "platform/glib/content_sandbox.hpp"
 #include "platform/glib/gobject_ptr.hpp"
 #include "platform/glib/web_extension_dir.hpp"
+#include "platform/gtk4/gtk4_download_controller.hpp"
 #include "platform/gtk4/gtk4_web_view.hpp"
 
 namespace vorlix::platform::gtk4 {
@@ -66,6 +67,7 @@ Result<void> setup_web_session() {
                  "script-message transport is off\n",
                  glib::web_extension_file());
   }
+  watch_downloads(session);
   g_context = context;
   g_session = session;
   return {};

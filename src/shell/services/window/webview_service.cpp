@@ -40,7 +40,6 @@ Result<void> focus(WebviewHandle& v, None) { return v.focus(); }
 // The engine prints by itself (see page_script): the bridge has no printing.
 Result<void> print(WebviewHandle&, None) { return not_available("printing"); }
 
-
 // Printing goes through the bridge so that the grant decides (see
 // js/print.js): it is a change like any other.
 constexpr auto kCommands = std::to_array<Command<S>>({
