@@ -10,11 +10,11 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk/developer_tools.hpp"
-#include "platform/gtk/download_link_names.hpp"
 #include "platform/gtk/file_chooser.hpp"
 #include "platform/gtk/quirks.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_icon.hpp"
+#include "platform/toolkit/download_link_names.hpp"
 #include "platform/toolkit/page_notifications.hpp"
 #include "platform/toolkit/permission_prompt.hpp"
 
@@ -89,7 +89,7 @@ Result<std::unique_ptr<GtkWebView>> GtkWebView::create(WebViewOptions options,
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
-  keep_download_names_usable(self->content_.get());
+  toolkit::keep_download_names_usable(self->content_.get());
   if (self->options_.scheme_handler)
     ensure_scheme_registered(context, self->options_.scheme.c_str());
 

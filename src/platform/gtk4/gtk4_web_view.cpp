@@ -10,9 +10,9 @@
 #include "platform/glib/heap_trim.hpp"
 #include "platform/glib/scheme_body.hpp"
 #include "platform/gtk4/gtk4_developer_tools.hpp"
-#include "platform/gtk4/gtk4_download_link_names.hpp"
 #include "platform/gtk4/gtk4_file_chooser.hpp"
 #include "platform/gtk4/web_session.hpp"
+#include "platform/toolkit/download_link_names.hpp"
 #include "platform/toolkit/page_notifications.hpp"
 #include "platform/toolkit/permission_prompt.hpp"
 
@@ -86,7 +86,7 @@ Result<std::unique_ptr<Gtk4WebView>> Gtk4WebView::create(WebViewOptions options)
     webkit_user_content_manager_add_script(self->content_.get(), script);
     webkit_user_script_unref(script);
   }
-  keep_download_names_usable(self->content_.get());
+  toolkit::keep_download_names_usable(self->content_.get());
   if (self->options_.scheme_handler) ensure_scheme_registered(self->options_.scheme.c_str());
 
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());

@@ -1,8 +1,8 @@
-#include "platform/gtk/download_link_names.hpp"
+#include "platform/toolkit/download_link_names.hpp"
 
 #include "platform/glib/download_names_script.hpp"
 
-namespace vorlix::platform::gtk {
+namespace vorlix::platform::toolkit {
 
 void keep_download_names_usable(WebKitUserContentManager* content) {
   WebKitUserScript* script = webkit_user_script_new_for_world(
@@ -12,4 +12,4 @@ void keep_download_names_usable(WebKitUserContentManager* content) {
   webkit_user_script_unref(script);
 }
 
-}  // namespace vorlix::platform::gtk
+}  // namespace vorlix::platform::toolkit
