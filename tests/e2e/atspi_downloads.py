@@ -51,7 +51,11 @@ def children(node):
     widget it has just removed (a dismissed row), which then answers
     nothing: such a child is left out."""
     out = []
-    for i in range(node.get_child_count()):
+    try:
+        count = node.get_child_count()
+    except GLib.GError:
+        return out  # the node itself went away while the tree was read
+    for i in range(count):
         try:
             child = node.get_child_at_index(i)
             if child is not None:
@@ -67,10 +71,13 @@ def find(node, predicate, depth=0):
     `predicate` holds; hidden nodes' children are not searched."""
     if node is None or depth > 40:
         return None
-    if depth > 0 and not showing(node):
-        return None
-    if predicate(node):
-        return node
+    try:
+        if depth > 0 and not showing(node):
+            return None
+        if predicate(node):
+            return node
+    except GLib.GError:
+        return None  # gone while the tree was read (a closing dialog, a dismissed row)
     for child in children(node):
         hit = find(child, predicate, depth + 1)
         if hit is not None:
@@ -231,7 +238,16 @@ def main():
     if command == "save":
         save(app_name, sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
     elif command == "strip":
-        describe_strip(app_name)
+        # The tree may change while it is read (a dialog closing, a row going):
+        # read it again, three times at most. Rows are printed only whole.
+        for attempt in range(3):
+            try:
+                describe_strip(app_name)
+                break
+            except GLib.GError:
+                if attempt == 2:
+                    raise
+                time.sleep(0.2)
     elif command == "press":
         press_in_row(app_name, sys.argv[3], sys.argv[4])
     elif command == "question":
